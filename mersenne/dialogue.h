@@ -1,0 +1,28 @@
+#ifndef MERSENNE_MERSENNE_DIALOGUE_H_
+#define MERSENNE_MERSENNE_DIALOGUE_H_
+
+#include <cstdint>
+
+#include "mersenne/integer_array.h"
+#include "mersenne/text_console.h"
+
+namespace mersenne {
+
+// The program-wide data of a run.
+extern IntegerArray ArrayA;           // the numbers read, in input order
+extern IntegerArray MersenneNumbers;  // the selected ones, first MersenneCount
+extern std::int32_t MersenneCount;
+extern bool Searching;  // while the exponent search for an element goes on
+
+// The whole run: asks for the count and the numbers, writes those of them
+// that are Mersenne numbers or says there are none, and waits for Enter.
+// Every step is checked as it ends; the first that fails throws its Failure.
+void RunDialogue(TextConsole& console);
+
+// Sizes MersenneNumbers to ArrayA and fills it with the elements x of ArrayA,
+// in order, that are prime with x + 1 a power of two whose exponent is prime.
+void SelectMersenneNumbers();
+
+}  // namespace mersenne
+
+#endif  // MERSENNE_MERSENNE_DIALOGUE_H_

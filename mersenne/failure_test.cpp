@@ -1,0 +1,50 @@
+#include "mersenne/failure.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace mersenne {
+namespace {
+
+struct ReportCase {
+  FailureClass failure_class;
+  std::string message;
+  std::uint32_t offset;
+  std::string report;
+};
+
+void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.message; }
+
+class FailureReports : public testing::TestWithParam<ReportCase> {};
+
+TEST_P(FailureReports, FollowTheFixedLayout) {
+  const ReportCase& c = GetParam();
+  EXPECT_EQ(
+      FormatFailureReport(Failure{c.failure_class, c.message, nullptr},
+                          "mersenne", c.offset),
+      c.report);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ClassesAndFullStops, FailureReports,
+    testing::Values(
+        ReportCase{FailureClass::EInOutError, "Invalid numeric input", 0x1A2B,
+                   "Exception EInOutError in module mersenne at 00001A2B.\r\n"
+                   "Invalid numeric input.\r\n\r\n"},
+        ReportCase{FailureClass::ERangeError, "Range check error", 0xFFFFFFFF,
+                   "Exception ERangeError in module mersenne at FFFFFFFF.\r\n"
+                   "Range check error.\r\n\r\n"},
+        ReportCase{FailureClass::EOutOfMemory, "Out of memory", 0,
+                   "Exception EOutOfMemory in module mersenne at 00000000.\r\n"
+                   "Out of memory.\r\n\r\n"},
+        // A message that has its own full stop gets no second one.
+        ReportCase{FailureClass::EInOutError, "Disk full.", 0xABCDEF,
+                   "Exception EInOutError in module mersenne at 00ABCDEF.\r\n"
+                   "Disk full.\r\n\r\n"},
+        ReportCase{FailureClass::EInOutError, "", 1,
+                   "Exception EInOutError in module mersenne at 00000001.\r\n"
+                   ".\r\n\r\n"}));
+
+}  // namespace
+}  // namespace mersenne

@@ -1,0 +1,37 @@
+#ifndef MERSENNE_MERSENNE_INTEGER_ARRAY_H_
+#define MERSENNE_MERSENNE_INTEGER_ARRAY_H_
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+namespace mersenne {
+
+// A dynamic array of 32-bit integers whose length is set by SetLength.
+class IntegerArray {
+ public:
+  std::int32_t Length() const { return length_; }
+  std::int32_t& operator[](std::int32_t index) { return elements_[index]; }
+  std::int32_t operator[](std::int32_t index) const {
+    return elements_[index];
+  }
+
+ private:
+  friend void SetLength(IntegerArray& array, std::int32_t length);
+
+  struct FreeStorage {
+    void operator()(std::int32_t* elements) const { std::free(elements); }
+  };
+  std::unique_ptr<std::int32_t[], FreeStorage> elements_;
+  std::int32_t length_ = 0;
+};
+
+// Gives the array length zero elements in place of what it held. The zeros
+// are the system's zeroed pages, which cost nothing until they are written.
+// A negative length, or one whose storage would exceed 2147483647 bytes,
+// throws ERangeError; storage that the system refuses throws EOutOfMemory.
+void SetLength(IntegerArray& array, std::int32_t length);
+
+}  // namespace mersenne
+
+#endif  // MERSENNE_MERSENNE_INTEGER_ARRAY_H_

@@ -1,0 +1,76 @@
+#ifndef MERSENNE_MERSENNE_TEXT_CONSOLE_H_
+#define MERSENNE_MERSENNE_TEXT_CONSOLE_H_
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "host_console/standard_streams.h"
+
+namespace mersenne {
+
+// The console operations of the dialogue: buffered text output and the
+// reading of whitespace-separated integers, over the standard streams.
+//
+// An operation that fails does not throw. It keeps the first failure's
+// message for the check that follows the step, and until then further reads
+// give 0 and further writes are dropped.
+class TextConsole {
+ public:
+  explicit TextConsole(host_console::StandardStreams& streams);
+  TextConsole(const TextConsole&) = delete;
+  TextConsole& operator=(const TextConsole&) = delete;
+
+  // Output is kept in a buffer, delivered when the buffer fills, at the end
+  // of every write step when standard output is a character device, and by
+  // Flush.
+  void WriteText(std::string_view console_text);
+  void WriteInteger(std::int32_t value);
+  void WriteChar(char c);
+  void EndWriteStep();
+  // Delivers what the buffer holds, even after a failure. Bytes that could
+  // not be delivered are dropped.
+  void Flush();
+
+  // Skips the bytes of value 32 or less, then reads a word of at most 32
+  // bytes as a decimal integer with an optional sign. 0 when the input ends
+  // first; a word that is no 32-bit integer fails "Invalid numeric input".
+  std::int32_t ReadInteger();
+  // Consumes the input up to and including the next line feed.
+  void SkipLine();
+  // A read has met the end of the stream or a byte 26 (Ctrl-Z), which ends
+  // the input as well. Every read from then on gives 0 and waits for nothing.
+  bool InputHasEnded() const { return input_ended_; }
+
+  bool Failed() const { return !failure_message_.empty(); }
+  const std::string& FailureMessage() const { return failure_message_; }
+
+ private:
+  static constexpr std::size_t kBufferSize = 64 * 1024;
+  static constexpr int kEndOfInput = -1;
+
+  // The next input byte, not consumed, or kEndOfInput.
+  int PeekByte();
+  bool FillInput();
+  void Append(std::string_view bytes);
+  void Fail(std::string message);
+
+  host_console::StandardStreams& streams_;
+  const bool output_is_character_device_;
+
+  std::array<char, kBufferSize> input_;
+  std::size_t input_position_ = 0;
+  std::size_t input_size_ = 0;
+  bool input_ended_ = false;
+
+  std::array<char, kBufferSize> output_;
+  std::size_t output_size_ = 0;
+
+  std::string failure_message_;
+};
+
+}  // namespace mersenne
+
+#endif  // MERSENNE_MERSENNE_TEXT_CONSOLE_H_

@@ -1,0 +1,248 @@
+#include "mersenne/text_console.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "tests/support/fake_standard_streams.h"
+
+namespace mersenne {
+namespace {
+
+using test_support::FakeStandardStreams;
+
+constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+
+struct ReadCase {
+  std::string name;
+  std::string input;
+  std::vector<std::int32_t> values;  // read one after the other
+  bool then_invalid;  // the next read fails; otherwise the input has ended
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
+// Each case is read whole at once and also a byte or three at a time, so
+// that words and separators fall across the refills of the buffer.
+class ReadIntegerCases
+    : public testing::TestWithParam<std::tuple<ReadCase, std::size_t>> {};
+
+TEST_P(ReadIntegerCases, ReadsWordsAsDecimalIntegers) {
+  const auto& [c, read_size] = GetParam();
+  FakeStandardStreams streams(c.input);
+  streams.SetReadSize(read_size);
+  TextConsole console(streams);
+  for (const std::int32_t expected : c.values) {
+    EXPECT_EQ(console.ReadInteger(), expected);
+    ASSERT_FALSE(console.Failed()) << console.FailureMessage();
+  }
+  EXPECT_EQ(console.ReadInteger(), 0);
+  if (c.then_invalid) {
+    EXPECT_EQ(console.FailureMessage(), "Invalid numeric input");
+  } else {
+    EXPECT_FALSE(console.Failed()) << console.FailureMessage();
+    EXPECT_TRUE(console.InputHasEnded());
+  }
+}
+
+const std::string kZeros28(28, '0');
+
+INSTANTIATE_TEST_SUITE_P(
+    WordsAndSeparators, ReadIntegerCases,
+    testing::Combine(
+        testing::Values(
+            ReadCase{"Empty", "", {}, false},
+            ReadCase{"OnlySeparators", " \t\r\n\x01\x1F ", {}, false},
+            ReadCase{"EveryControlByteSeparates",
+                     "1\x01" "2\x08" "3\x0B" "4\x0C" "5\x1F" "6\x7F",
+                     {1, 2, 3, 4, 5},
+                     true},  // 127 is no separator
+            ReadCase{"CarriageReturnsAndLineFeeds", "1\r\n2\r3\n\n4",
+                     {1, 2, 3, 4}, false},
+            ReadCase{"SignsAndLeadingZeros", "+5 -5 -0 +0 007 -0012",
+                     {5, -5, 0, 0, 7, -12}, false},
+            ReadCase{"BothEndsOfTheRange", "2147483647 -2147483648",
+                     {kMax, kMin}, false},
+            ReadCase{"JustAboveTheRange", "2147483648", {}, true},
+            ReadCase{"JustBelowTheRange", "-2147483649", {}, true},
+            ReadCase{"FarOutOfRange", "99999999999999999999", {}, true},
+            ReadCase{"LettersAfterDigits", "12abc", {}, true},
+            ReadCase{"DecimalComma", "1,5", {}, true},
+            ReadCase{"DecimalPoint", "2.0", {}, true},
+            ReadCase{"LoneSign", "7 -", {7}, true},
+            ReadCase{"TwoSigns", "+-1", {}, true},
+            ReadCase{"SignAfterDigits", "1-", {}, true},
+            ReadCase{"NoHexadecimal", "0x10", {}, true},
+            ReadCase{"NoPascalHexadecimal", "$10", {}, true},
+            ReadCase{"NoExponent", "1e3", {}, true},
+            ReadCase{"HighBytesAreNoSeparators", "5\xA0" "6", {}, true},
+            ReadCase{"WordOf32BytesIsWhole", std::string(31, '0') + "1 23",
+                     {1, 23}, false},
+            ReadCase{"LongerRunIsCutAfter32Bytes",
+                     kZeros28 + "2147483647", {2147, 483647}, false},
+            ReadCase{"ZerosOnlyRunIsCut", std::string(40, '0') + "7",
+                     {0, 7}, false},
+            ReadCase{"CutWordCanBeOutOfRange", std::string(33, '1'), {},
+                     true},
+            ReadCase{"CtrlZEndsAWord", "5\x1A" "7", {5}, false},
+            ReadCase{"CtrlZEndsTheInputWhileSkipping", "5 \x1A 7", {5},
+                     false}),
+        testing::Values(std::numeric_limits<std::size_t>::max(), 1, 3)),
+    [](const auto& info) {
+      return std::get<0>(info.param).name + "_ReadSize" +
+             (std::get<1>(info.param) > 3
+                  ? std::string("Whole")
+                  : std::to_string(std::get<1>(info.param)));
+    });
+
+struct SkipCase {
+  std::string name;
+  std::string input;
+  std::int32_t next;  // what the read after the skip gives
+};
+
+void PrintTo(const SkipCase& c, std::ostream* os) { *os << c.name; }
+
+class SkipLineCases : public testing::TestWithParam<SkipCase> {};
+
+TEST_P(SkipLineCases, ConsumesThroughTheNextLineFeed) {
+  FakeStandardStreams streams(GetParam().input);
+  TextConsole console(streams);
+  console.SkipLine();
+  EXPECT_EQ(console.ReadInteger(), GetParam().next);
+  EXPECT_FALSE(console.Failed()) << console.FailureMessage();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LineEnds, SkipLineCases,
+    testing::Values(SkipCase{"LineFeed", "5 6\n7", 7},
+                    SkipCase{"CarriageReturnAndLineFeed", "5 6\r\n7", 7},
+                    SkipCase{"LoneCarriageReturnDoesNotEndTheLine",
+                             "5\r6\n7", 7},
+                    SkipCase{"EmptyLine", "\n7", 7},
+                    SkipCase{"OnlyTheFirstLine", "\n\n7", 7},
+                    SkipCase{"EndOfInput", "5 6", 0},
+                    SkipCase{"CtrlZStopsTheSkip", "5\x1A\n7", 0}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(TextConsoleInput, AsksForNoMoreInputOnceItHasEnded) {
+  FakeStandardStreams streams("1");
+  TextConsole console(streams);
+  EXPECT_EQ(console.ReadInteger(), 1);
+  EXPECT_TRUE(console.InputHasEnded());
+  const std::size_t reads = streams.ReadCalls();
+  console.SkipLine();
+  EXPECT_EQ(console.ReadInteger(), 0);
+  EXPECT_EQ(streams.ReadCalls(), reads);
+}
+
+TEST(TextConsoleInput, StopsAtTheEndOfAWordWithoutReadingOn) {
+  FakeStandardStreams streams("12 34");
+  streams.SetReadSize(3);
+  TextConsole console(streams);
+  EXPECT_EQ(console.ReadInteger(), 12);
+  EXPECT_FALSE(console.InputHasEnded());
+  EXPECT_EQ(streams.InputLeft(), 2u);  // the blank ended the word
+}
+
+TEST(TextConsoleInput, ReportsAFailedReadAndThenReadsNothing) {
+  FakeStandardStreams streams("4 ");
+  streams.FailReadsAtEnd("Is a directory");
+  TextConsole console(streams);
+  EXPECT_EQ(console.ReadInteger(), 4);
+  EXPECT_FALSE(console.Failed());
+  EXPECT_EQ(console.ReadInteger(), 0);
+  EXPECT_EQ(console.FailureMessage(), "Is a directory");
+  const std::size_t reads = streams.ReadCalls();
+  console.SkipLine();
+  EXPECT_EQ(console.ReadInteger(), 0);
+  EXPECT_EQ(streams.ReadCalls(), reads);
+}
+
+TEST(TextConsoleInput, KeepsTheFirstFailure) {
+  FakeStandardStreams streams("x");
+  streams.FailWritesFrom(0, "Broken pipe");
+  TextConsole console(streams);
+  console.WriteChar(' ');
+  console.ReadInteger();
+  console.Flush();  // fails too, but after the read
+  EXPECT_TRUE(streams.Writes().empty());
+  EXPECT_EQ(console.FailureMessage(), "Invalid numeric input");
+}
+
+TEST(TextConsoleOutput, WritesIntegersInPlainDecimal) {
+  FakeStandardStreams streams("");
+  TextConsole console(streams);
+  for (const std::int32_t value : {0, 7, -1, 2147483647, kMin}) {
+    console.WriteInteger(value);
+    console.WriteChar(' ');
+  }
+  console.Flush();
+  EXPECT_EQ(streams.Output(), "0 7 -1 2147483647 -2147483648 ");
+}
+
+TEST(TextConsoleOutput, DeliversEachStepToACharacterDevice) {
+  FakeStandardStreams streams("", /*character_device=*/true);
+  TextConsole console(streams);
+  console.WriteText("ab");
+  console.WriteInteger(3);
+  console.EndWriteStep();
+  console.WriteChar(' ');
+  console.EndWriteStep();
+  EXPECT_EQ(streams.Writes(), (std::vector<std::string>{"ab3", " "}));
+}
+
+TEST(TextConsoleOutput, KeepsOutputToAFileUntilFlushed) {
+  FakeStandardStreams streams("");
+  TextConsole console(streams);
+  console.WriteText("ab");
+  console.EndWriteStep();
+  console.WriteText("cd");
+  console.EndWriteStep();
+  EXPECT_TRUE(streams.Writes().empty());
+  console.Flush();
+  EXPECT_EQ(streams.Writes(), (std::vector<std::string>{"abcd"}));
+}
+
+TEST(TextConsoleOutput, DeliversAFullBufferAndKeepsTheRest) {
+  FakeStandardStreams streams("");
+  TextConsole console(streams);
+  std::string text;
+  for (int i = 0; text.size() < 150'000; ++i) text += std::to_string(i);
+  console.WriteText(text);
+  ASSERT_FALSE(streams.Writes().empty());
+  EXPECT_EQ(streams.Output(), text.substr(0, streams.Output().size()));
+  console.Flush();
+  EXPECT_EQ(streams.Output(), text);
+}
+
+TEST(TextConsoleOutput, DropsWhatCouldNotBeDeliveredAndWritesNoMore) {
+  FakeStandardStreams streams("", /*character_device=*/true);
+  streams.FailWritesFrom(1, "No space left on device");
+  TextConsole console(streams);
+  console.WriteText("first");
+  console.EndWriteStep();
+  console.WriteText("second");
+  console.EndWriteStep();
+  EXPECT_EQ(console.FailureMessage(), "No space left on device");
+  console.WriteText("third");
+  console.Flush();
+  EXPECT_EQ(streams.Output(), "first");
+}
+
+TEST(TextConsoleOutput, FlushDeliversEvenAfterAnInputFailure) {
+  FakeStandardStreams streams("bad");
+  TextConsole console(streams);
+  console.WriteText("prompt");
+  console.ReadInteger();
+  ASSERT_TRUE(console.Failed());
+  console.Flush();
+  EXPECT_EQ(streams.Output(), "prompt");
+}
+
+}  // namespace
+}  // namespace mersenne

@@ -1,0 +1,31 @@
+#include "tests/support/fake_standard_streams.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace test_support {
+
+host_console::ReadResult FakeStandardStreams::Read(std::span<char> buffer) {
+  ++read_calls_;
+  const std::size_t size =
+      std::min({buffer.size(), read_size_, InputLeft()});
+  if (size == 0 && !read_error_.empty()) return {0, read_error_};
+  std::memcpy(buffer.data(), input_.data() + input_position_, size);
+  input_position_ += size;
+  return {size, {}};
+}
+
+host_console::IoError FakeStandardStreams::Write(
+    std::span<const char> bytes) {
+  if (write_calls_++ >= failing_write_) return write_error_;
+  writes_.emplace_back(bytes.begin(), bytes.end());
+  return {};
+}
+
+std::string FakeStandardStreams::Output() const {
+  std::string output;
+  for (const std::string& write : writes_) output += write;
+  return output;
+}
+
+}  // namespace test_support

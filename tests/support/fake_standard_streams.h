@@ -1,0 +1,56 @@
+#ifndef MERSENNE_TESTS_SUPPORT_FAKE_STANDARD_STREAMS_H_
+#define MERSENNE_TESTS_SUPPORT_FAKE_STANDARD_STREAMS_H_
+
+#include <cstddef>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "host_console/standard_streams.h"
+
+namespace test_support {
+
+// Standard streams in memory: input handed out in reads of a set size, each
+// write kept apart, and failures where a test asks for them.
+class FakeStandardStreams final : public host_console::StandardStreams {
+ public:
+  explicit FakeStandardStreams(std::string input,
+                               bool character_device = false)
+      : input_(std::move(input)), character_device_(character_device) {}
+
+  void SetReadSize(std::size_t size) { read_size_ = size; }
+  // Reads fail with error once the input is used up, instead of ending.
+  void FailReadsAtEnd(std::string error) { read_error_ = std::move(error); }
+  // Writes fail with error from the write of this index on (0: every write).
+  void FailWritesFrom(std::size_t index, std::string error) {
+    failing_write_ = index;
+    write_error_ = std::move(error);
+  }
+
+  host_console::ReadResult Read(std::span<char> buffer) override;
+  host_console::IoError Write(std::span<const char> bytes) override;
+  bool OutputIsCharacterDevice() const override { return character_device_; }
+
+  // Every byte delivered, and each write call's bytes.
+  std::string Output() const;
+  const std::vector<std::string>& Writes() const { return writes_; }
+  std::size_t ReadCalls() const { return read_calls_; }
+  std::size_t InputLeft() const { return input_.size() - input_position_; }
+
+ private:
+  std::string input_;
+  std::size_t input_position_ = 0;
+  std::size_t read_size_ = std::numeric_limits<std::size_t>::max();
+  std::size_t read_calls_ = 0;
+  std::string read_error_;
+
+  const bool character_device_;
+  std::vector<std::string> writes_;
+  std::size_t failing_write_ = std::numeric_limits<std::size_t>::max();
+  std::string write_error_;
+  std::size_t write_calls_ = 0;
+};
+
+}  // namespace test_support
+
+#endif  // MERSENNE_TESTS_SUPPORT_FAKE_STANDARD_STREAMS_H_
