@@ -1,0 +1,80 @@
+// The built program, started with pipes: its standard output, standard error
+// and exit status, byte for byte.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/expected_output.h"
+#include "tests/program_run.h"
+
+namespace end_to_end {
+namespace {
+
+struct RunCase {
+  std::string name;
+  std::string input;
+  std::string output;
+};
+
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
+
+class NormalRuns : public testing::TestWithParam<RunCase> {};
+
+TEST_P(NormalRuns, EndWithStatusZeroAndNothingOnStandardError) {
+  const Outcome outcome = RunProgram({.input = GetParam().input});
+  EXPECT_EQ(outcome.output, GetParam().output);
+  EXPECT_EQ(outcome.error, "");
+  EXPECT_EQ(outcome.exit_status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, NormalRuns,
+    testing::Values(
+        RunCase{"Example", "3\n3 7 8\n\n", Prompts("3") + Report("3 7 ")},
+        RunCase{"CountZero", "0\n", Prompts("0") + NoneFound()},
+        RunCase{"RestOfTheCountLineIsDiscarded", "5 1 2 3 4 5\n1 2 3 4 5\n",
+                Prompts("5") + Report("3 ")},
+        RunCase{"EveryMersennePrimeAndThreeComposites",
+                "11\n3 7 31 127 2047 8191 131071 8388607 524287 536870911 "
+                "2147483647\n\n",
+                Prompts("11") +
+                    Report("3 7 31 127 8191 131071 524287 2147483647 ")},
+        RunCase{"Repeats", "4\n7 7 3 7\n\n", Prompts("4") + Report("7 7 3 7 ")},
+        RunCase{"NeverSelected", "6\n0 1 2 -7 -2147483648 2147483646\n",
+                Prompts("6") + NoneFound()},
+        RunCase{"WindowsLineEnds", "2\r\n31\r\n127\r\n\r\n",
+                Prompts("2") + Report("31 127 ")},
+        RunCase{"InputEndsAfterTheCount", "2", Prompts("2") + NoneFound()},
+        RunCase{"InputEndsAmongTheElements", "3\n127",
+                Prompts("3") + Report("127 ")},
+        RunCase{"NoInputAtAll", "", Prompts("0") + NoneFound()},
+        RunCase{"CtrlZEndsTheInput", "2\n7\x1A 3\n", Prompts("2") + Report("7 ")}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(Arguments, AreIgnoredAndDoNotNameTheModule) {
+  const Outcome normal = RunProgram({.input = "1\n7\n\n",
+                              .arguments = {"/elsewhere/other.exe", "--help",
+                                            "5"}});
+  EXPECT_EQ(normal.output, Prompts("1") + Report("7 "));
+  EXPECT_EQ(normal.exit_status, 0);
+
+  const Outcome failed =
+      RunProgram({.input = "x", .arguments = {"/elsewhere/other.exe"}});
+  EXPECT_NE(failed.error.find(" in module mersenne at "), std::string::npos)
+      << failed.error;
+}
+
+// Sized but never written, the two arrays of this count, 2 GiB each, are the
+// system's zeroed pages and cost no memory.
+TEST(LargestCount, RunsToItsEndWithoutTouchingItsStorage) {
+  const Outcome outcome = RunProgram({.input = "536870911"});
+  EXPECT_EQ(outcome.output, Prompts("536870911") + NoneFound());
+  EXPECT_EQ(outcome.error, "");
+  EXPECT_EQ(outcome.exit_status, 0);
+  constexpr long kFarBelowOneArrayKib = 256 * 1024;
+  EXPECT_LT(outcome.peak_memory_kib, kFarBelowOneArrayKib);
+}
+
+}  // namespace
+}  // namespace end_to_end

@@ -1,0 +1,190 @@
+// The failure stop of the built program: what standard output holds first,
+// the report on standard error, exit status 1, and never a signal.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include "tests/expected_output.h"
+#include "tests/program_run.h"
+
+namespace end_to_end {
+namespace {
+
+const std::regex kReportLayout(
+    "Exception (\\w+) in module mersenne at ([0-9A-F]{8})\\.\r\n"
+    "([^\r\n]*)\r\n\r\n");
+
+struct Report {
+  std::string failure_class;
+  std::string address;
+  std::string message;  // with its full stop
+};
+
+// Fails the test unless the whole of standard error is one report.
+Report ParseReport(const std::string& error) {
+  std::smatch match;
+  if (!std::regex_match(error, match, kReportLayout)) {
+    ADD_FAILURE() << "no failure report: " << testing::PrintToString(error);
+    return {};
+  }
+  return {match[1], match[2], match[3]};
+}
+
+struct FailureCase {
+  std::string name;
+  Launch launch;
+  std::string output;
+  std::string failure_class;
+  std::string message;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class FailureStop : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(FailureStop, ReportsOnStandardErrorAndEndsWithStatusOne) {
+  const FailureCase& c = GetParam();
+  const Outcome outcome = RunProgram(c.launch);
+  EXPECT_EQ(outcome.signal, 0);
+  EXPECT_EQ(outcome.exit_status, 1);
+  EXPECT_EQ(outcome.output, c.output);
+  const Report report = ParseReport(outcome.error);
+  EXPECT_EQ(report.failure_class, c.failure_class);
+  EXPECT_EQ(report.message, c.message);
+}
+
+constexpr rlim_t kMiB = 1024 * 1024;
+constexpr rlim_t kSmallAddressSpace = 64 * kMiB;
+
+std::string ManySevens(int count) {
+  std::string input = std::to_string(count) + "\n";
+  for (int i = 0; i < count; ++i) input += "7 ";
+  return input;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InputWords, FailureStop,
+    testing::Values(
+        FailureCase{"ElementWithLetters", {.input = "2\n7 12abc\n"},
+                    Prompts("2"), "EInOutError", "Invalid numeric input."},
+        FailureCase{"ElementWithComma", {.input = "2\n1,5 7\n"}, Prompts("2"),
+                    "EInOutError", "Invalid numeric input."},
+        FailureCase{"ElementWithPoint", {.input = "1\n2.0\n"}, Prompts("1"),
+                    "EInOutError", "Invalid numeric input."},
+        FailureCase{"CountIsNoNumber", {.input = "three\n1 2 3\n"},
+                    CountPrompt(), "EInOutError", "Invalid numeric input."},
+        FailureCase{"CountOutOfRange", {.input = "2147483648\n"},
+                    CountPrompt(), "EInOutError", "Invalid numeric input."},
+        FailureCase{"NegativeCount", {.input = "-3\n1 2 3\n"}, CountPrompt(),
+                    "ERangeError", "Range check error."},
+        FailureCase{"CountTooLargeForItsStorage", {.input = "536870912\n"},
+                    CountPrompt(), "ERangeError", "Range check error."}),
+    [](const auto& info) { return info.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, FailureStop,
+    testing::Values(
+        FailureCase{"OutputToDevFull",
+                    {.input = "1\n7\n\n", .output = Output::kDevFull}, "",
+                    "EInOutError", "No space left on device."},
+        FailureCase{"OutputClosed",
+                    {.input = "1\n7\n\n", .output = Output::kClosed}, "",
+                    "EInOutError", "Bad file descriptor."},
+        FailureCase{"OutputReaderGoneAtTheEnd",
+                    {.input = "1\n7\n\n", .output = Output::kReaderGone}, "",
+                    "EInOutError", "Broken pipe."},
+        FailureCase{"OutputReaderGoneWhileTheBufferFills",
+                    {.input = ManySevens(100000), .output = Output::kReaderGone},
+                    "", "EInOutError", "Broken pipe."},
+        FailureCase{"InputClosed", {.input_kind = Input::kClosed},
+                    CountPrompt(), "EInOutError", "Bad file descriptor."},
+        FailureCase{"InputIsADirectory", {.input_kind = Input::kDirectory},
+                    CountPrompt(), "EInOutError", "Is a directory."}),
+    [](const auto& info) { return info.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(
+    Storage, FailureStop,
+    testing::Values(
+        FailureCase{"FirstArray",
+                    {.input = "100000000\n",
+                     .address_space_limit = kSmallAddressSpace},
+                    CountPrompt(), "EOutOfMemory", "Out of memory."},
+        // 40 MB fits once in the space left, not twice.
+        FailureCase{"SecondArray",
+                    {.input = "10000000\n",
+                     .address_space_limit = kSmallAddressSpace},
+                    Prompts("10000000"), "EOutOfMemory", "Out of memory."}),
+    [](const auto& info) { return info.param.name; });
+
+std::string Trimmed(const std::string& line) {
+  const std::size_t start = line.find_first_not_of(" \t");
+  return start == std::string::npos ? "" : line.substr(start);
+}
+
+// The source line that addr2line names for an address in the program,
+// after the line before it: "previous / named".
+std::string SourceLinesFor(const std::string& address) {
+  const std::string command =
+      "addr2line -e '" + ProgramPath() + "' 0x" + address;
+  std::FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return {};
+  char location[4096] = {};
+  const bool read = std::fgets(location, sizeof location, pipe) != nullptr;
+  pclose(pipe);
+  if (!read) return {};
+  // "/path/to/file.cpp:123", perhaps with " (discriminator 1)" after it
+  const std::string text(location);
+  const std::size_t colon = text.rfind(':', text.find_first_of(" \n"));
+  std::ifstream source(text.substr(0, colon));
+  const int line_number = std::atoi(text.c_str() + colon + 1);
+  std::string previous;
+  std::string line;
+  for (int i = 0; i < line_number && source; ++i) {
+    previous = std::move(line);
+    std::getline(source, line);
+  }
+  return Trimmed(previous) + " / " + Trimmed(line);
+}
+
+struct AddressCase {
+  std::string name;
+  Launch launch;
+  std::string lines;  // the line named, after the one before it
+};
+
+void PrintTo(const AddressCase& c, std::ostream* os) { *os << c.name; }
+
+class ReportedAddress : public testing::TestWithParam<AddressCase> {};
+
+TEST_P(ReportedAddress, NamesTheSourceLineOfTheFailingCheck) {
+  const Report report = ParseReport(RunProgram(GetParam().launch).error);
+  const std::string lines = SourceLinesFor(report.address);
+  EXPECT_NE(lines.find(GetParam().lines), std::string::npos)
+      << report.address << " names: " << lines;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Checks, ReportedAddress,
+    testing::Values(
+        AddressCase{"CountWord", {.input = "x"},
+                    "console.SkipLine(); / CheckInOut(console);"},
+        AddressCase{"ElementWord", {.input = "1\nx"},
+                    "ArrayA[i] = console.ReadInteger(); / CheckInOut(console);"},
+        AddressCase{"FirstPrompt", {.output = Output::kDevFull},
+                    "console.EndWriteStep(); / CheckInOut(console);"},
+        AddressCase{"FinalFlush", {.output = Output::kReaderGone},
+                    "console.Flush(); / CheckInOut(console);"},
+        AddressCase{"CountRange", {.input = "-1"},
+                    "/ SetLength(ArrayA, count);"},
+        AddressCase{"SecondArray",
+                    {.input = "10000000\n",
+                     .address_space_limit = kSmallAddressSpace},
+                    "/ SetLength(MersenneNumbers, ArrayA.Length());"}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace end_to_end

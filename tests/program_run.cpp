@@ -1,0 +1,160 @@
+#include "tests/program_run.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <string_view>
+
+namespace end_to_end {
+namespace {
+
+constexpr int kReadEnd = 0;
+constexpr int kWriteEnd = 1;
+constexpr int kChildSetupFailed = 125;
+
+void Check(bool ok, const char* what) {
+  if (!ok) throw std::runtime_error(std::string(what) + ": " + strerror(errno));
+}
+
+std::array<int, 2> MakePipe() {
+  std::array<int, 2> ends{};
+  Check(pipe2(ends.data(), O_CLOEXEC) == 0, "pipe2");
+  return ends;
+}
+
+// In the child, between fork and exec: only async-signal-safe calls.
+void PlaceOnto(int fd, int target) {
+  if (dup2(fd, target) < 0) _exit(kChildSetupFailed);
+}
+
+[[noreturn]] void StartChild(const Launch& launch, const std::array<int, 2>& in,
+                             const std::array<int, 2>& out,
+                             const std::array<int, 2>& err,
+                             const std::vector<char*>& argv) {
+  signal(SIGPIPE, SIG_DFL);  // the test ignores it; the program must cope
+  switch (launch.input_kind) {
+    case Input::kPipe:
+      PlaceOnto(in[kReadEnd], STDIN_FILENO);
+      break;
+    case Input::kClosed:
+      close(STDIN_FILENO);
+      break;
+    case Input::kDirectory: {
+      const int directory = open("/", O_RDONLY | O_DIRECTORY);
+      if (directory < 0) _exit(kChildSetupFailed);
+      PlaceOnto(directory, STDIN_FILENO);
+      break;
+    }
+  }
+  switch (launch.output) {
+    case Output::kPipe:
+    case Output::kReaderGone:
+      PlaceOnto(out[kWriteEnd], STDOUT_FILENO);
+      break;
+    case Output::kDevFull: {
+      const int full = open("/dev/full", O_WRONLY);
+      if (full < 0) _exit(kChildSetupFailed);
+      PlaceOnto(full, STDOUT_FILENO);
+      break;
+    }
+    case Output::kClosed:
+      close(STDOUT_FILENO);
+      break;
+  }
+  PlaceOnto(err[kWriteEnd], STDERR_FILENO);
+  if (launch.address_space_limit) {
+    const rlimit limit{*launch.address_space_limit, *launch.address_space_limit};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(kChildSetupFailed);
+  }
+  execv(MERSENNE_PROGRAM, argv.data());
+  _exit(kChildSetupFailed);
+}
+
+// Feeds the input and collects both outputs at once, so that neither side
+// waits on a full pipe.
+void Exchange(int input, std::string_view to_write, int output,
+              std::string& output_text, int error, std::string& error_text) {
+  std::array<pollfd, 3> watched{pollfd{input, POLLOUT, 0},
+                                pollfd{output, POLLIN, 0},
+                                pollfd{error, POLLIN, 0}};
+  std::array<std::string*, 3> texts{nullptr, &output_text, &error_text};
+  if (to_write.empty() && input >= 0) {
+    close(input);
+    watched[0].fd = -1;
+  }
+  while (watched[1].fd >= 0 || watched[2].fd >= 0) {
+    Check(poll(watched.data(), watched.size(), -1) >= 0 || errno == EINTR,
+          "poll");
+    if (watched[0].fd >= 0 && watched[0].revents != 0) {
+      const ssize_t written = write(input, to_write.data(), to_write.size());
+      if (written > 0) to_write.remove_prefix(static_cast<size_t>(written));
+      if (written < 0 || to_write.empty()) {  // done, or the program left
+        close(input);
+        watched[0].fd = -1;
+      }
+    }
+    for (std::size_t i = 1; i < watched.size(); ++i) {
+      if (watched[i].fd < 0 || watched[i].revents == 0) continue;
+      std::array<char, 65536> chunk;
+      const ssize_t count = read(watched[i].fd, chunk.data(), chunk.size());
+      if (count > 0) {
+        texts[i]->append(chunk.data(), static_cast<size_t>(count));
+      } else {
+        close(watched[i].fd);
+        watched[i].fd = -1;
+      }
+    }
+  }
+  if (watched[0].fd >= 0) close(input);
+}
+
+}  // namespace
+
+std::string ProgramPath() { return MERSENNE_PROGRAM; }
+
+Outcome RunProgram(const Launch& launch) {
+  signal(SIGPIPE, SIG_IGN);
+  std::vector<std::string> arguments = launch.arguments;
+  if (arguments.empty()) arguments.push_back(ProgramPath());
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+
+  const std::array<int, 2> in = MakePipe();
+  const std::array<int, 2> out = MakePipe();
+  const std::array<int, 2> err = MakePipe();
+  const pid_t child = fork();
+  Check(child >= 0, "fork");
+  if (child == 0) StartChild(launch, in, out, err, argv);
+
+  close(in[kReadEnd]);
+  close(out[kWriteEnd]);
+  close(err[kWriteEnd]);
+  const bool output_is_read = launch.output == Output::kPipe;
+  if (!output_is_read) close(out[kReadEnd]);
+
+  Outcome outcome;
+  Exchange(launch.input_kind == Input::kPipe ? in[kWriteEnd] : -1,
+           launch.input_kind == Input::kPipe ? launch.input : "",
+           output_is_read ? out[kReadEnd] : -1, outcome.output, err[kReadEnd],
+           outcome.error);
+  if (launch.input_kind != Input::kPipe) close(in[kWriteEnd]);
+
+  int status = 0;
+  rusage usage{};
+  Check(wait4(child, &status, 0, &usage) == child, "wait4");
+  if (WIFEXITED(status)) outcome.exit_status = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) outcome.signal = WTERMSIG(status);
+  outcome.peak_memory_kib = usage.ru_maxrss;
+  return outcome;
+}
+
+}  // namespace end_to_end

@@ -1,0 +1,46 @@
+#ifndef MERSENNE_TESTS_PROGRAM_RUN_H_
+#define MERSENNE_TESTS_PROGRAM_RUN_H_
+
+#include <sys/resource.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace end_to_end {
+
+enum class Output {
+  kPipe,        // read to its end by the test
+  kDevFull,     // a character device that takes nothing
+  kClosed,      // no standard output at all
+  kReaderGone,  // a pipe whose read end is closed before the program starts
+};
+
+enum class Input { kPipe, kClosed, kDirectory };
+
+struct Launch {
+  std::string input{};  // written to standard input, which then ends
+  Input input_kind = Input::kPipe;
+  Output output = Output::kPipe;
+  std::optional<rlim_t> address_space_limit{};
+  // The argument list; empty: just the program's path.
+  std::vector<std::string> arguments{};
+};
+
+struct Outcome {
+  std::string output;
+  std::string error;
+  int exit_status = -1;      // -1 when a signal ended the program
+  int signal = 0;
+  long peak_memory_kib = 0;  // the largest resident set
+};
+
+// The path of the built program under test.
+std::string ProgramPath();
+
+// Starts the program, feeds it its input, and waits for it to end.
+Outcome RunProgram(const Launch& launch);
+
+}  // namespace end_to_end
+
+#endif  // MERSENNE_TESTS_PROGRAM_RUN_H_
