@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
 
 #include "tests/expected_output.h"
 #include "tests/program_run.h"
+#include "tests/support/code_pages.h"
 
 namespace end_to_end {
 namespace {
@@ -119,6 +122,24 @@ INSTANTIATE_TEST_SUITE_P(
                      .address_space_limit = kSmallAddressSpace},
                     Prompts("10000000"), "EOutOfMemory", "Out of memory."}),
     [](const auto& info) { return info.param.name; });
+
+// The report goes through the conversion from the ANSI to the OEM code page
+// whole, module name included.
+TEST(ModuleName, IsRecodedWithTheReport) {
+  namespace fs = std::filesystem;
+  std::string folder_template =
+      (fs::temp_directory_path() / "mersenne-test-XXXXXX").string();
+  ASSERT_NE(mkdtemp(folder_template.data()), nullptr);
+  const fs::path folder(folder_template);
+  const fs::path renamed = folder / test_support::Windows1251("Мерсенн");
+  fs::copy_file(ProgramPath(), renamed);
+
+  const Outcome outcome =
+      RunProgram({.input = "x", .program = renamed.string()});
+  fs::remove_all(folder);
+  EXPECT_EQ(outcome.error.substr(0, outcome.error.find(" at ")),
+            "Exception EInOutError in module " + test_support::Oem866("Мерсенн"));
+}
 
 std::string Trimmed(const std::string& line) {
   const std::size_t start = line.find_first_not_of(" \t");

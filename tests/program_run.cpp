@@ -38,6 +38,7 @@ void PlaceOnto(int fd, int target) {
 [[noreturn]] void StartChild(const Launch& launch, const std::array<int, 2>& in,
                              const std::array<int, 2>& out,
                              const std::array<int, 2>& err,
+                             const char* program,
                              const std::vector<char*>& argv) {
   signal(SIGPIPE, SIG_DFL);  // the test ignores it; the program must cope
   switch (launch.input_kind) {
@@ -74,7 +75,7 @@ void PlaceOnto(int fd, int target) {
     const rlimit limit{*launch.address_space_limit, *launch.address_space_limit};
     if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(kChildSetupFailed);
   }
-  execv(MERSENNE_PROGRAM, argv.data());
+  execv(program, argv.data());
   _exit(kChildSetupFailed);
 }
 
@@ -122,8 +123,10 @@ std::string ProgramPath() { return MERSENNE_PROGRAM; }
 
 Outcome RunProgram(const Launch& launch) {
   signal(SIGPIPE, SIG_IGN);
+  const std::string program =
+      launch.program.empty() ? ProgramPath() : launch.program;
   std::vector<std::string> arguments = launch.arguments;
-  if (arguments.empty()) arguments.push_back(ProgramPath());
+  if (arguments.empty()) arguments.push_back(program);
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
@@ -133,7 +136,7 @@ Outcome RunProgram(const Launch& launch) {
   const std::array<int, 2> err = MakePipe();
   const pid_t child = fork();
   Check(child >= 0, "fork");
-  if (child == 0) StartChild(launch, in, out, err, argv);
+  if (child == 0) StartChild(launch, in, out, err, program.c_str(), argv);
 
   close(in[kReadEnd]);
   close(out[kWriteEnd]);

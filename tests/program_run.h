@@ -25,6 +25,8 @@ struct Launch {
   std::optional<rlim_t> address_space_limit{};
   // The argument list; empty: just the program's path.
   std::vector<std::string> arguments{};
+  // The executable started; empty: the program under test.
+  std::string program{};
 };
 
 struct Outcome {

@@ -28,11 +28,13 @@ constexpr auto kPatience = 10s;
 
 class Terminal {
  public:
-  explicit Terminal(const char* locale_setting) {
+  // The environment holds just the locale setting given, if any.
+  explicit Terminal(std::string locale_setting) {
     child_ = forkpty(&master_, nullptr, nullptr, nullptr);
     if (child_ == 0) {
       char* const argv[] = {const_cast<char*>(MERSENNE_PROGRAM), nullptr};
-      char* const envp[] = {const_cast<char*>(locale_setting), nullptr};
+      char* const envp[] = {
+          locale_setting.empty() ? nullptr : locale_setting.data(), nullptr};
       execve(MERSENNE_PROGRAM, argv, envp);
       _exit(127);
     }
@@ -105,8 +107,12 @@ class Terminal {
   std::string screen_;
 };
 
-TEST(OnATerminal, EveryPromptIsShownBeforeTheProgramWaits) {
-  Terminal terminal("LANG=C");
+// Outside a UTF-8 locale the screen gets the OEM 866 bytes themselves. A
+// locale the system does not have is the C locale.
+class OnATerminalOutsideUtf8 : public testing::TestWithParam<std::string> {};
+
+TEST_P(OnATerminalOutsideUtf8, EveryPromptIsShownBeforeTheProgramWaits) {
+  Terminal terminal(GetParam());
   ASSERT_TRUE(terminal.Started());
   ASSERT_TRUE(terminal.Shows(CountPrompt()));
   terminal.Type("3\n");
@@ -116,10 +122,12 @@ TEST(OnATerminal, EveryPromptIsShownBeforeTheProgramWaits) {
   EXPECT_TRUE(terminal.StillWaiting());
   terminal.Type("\n");
   EXPECT_EQ(terminal.ExitStatusWithin(kPatience), 0);
-  // Outside a UTF-8 locale the screen gets the OEM 866 bytes themselves.
   EXPECT_EQ(terminal.Screen(), CountPrompt() + "3\r\n" + ElementsPrompt("3") +
                                    "3 7 8\r\n" + Report("3 7 ") + "\r\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(Locales, OnATerminalOutsideUtf8,
+                         testing::Values("LANG=C", "", "LANG=xx_XX.UTF-8"));
 
 TEST(OnATerminal, CountZeroWaitsForEnterTwice) {
   Terminal terminal("LANG=C");
