@@ -6,32 +6,26 @@
 #include <vector>
 
 #include "mersenne/failure.h"
-#include "tests/support/code_pages.h"
+#include "tests/support/expected_output.h"
 #include "tests/support/fake_standard_streams.h"
 
 namespace mersenne {
 namespace {
 
 using test_support::FakeStandardStreams;
-using test_support::Oem866;
 
-// The А of "массиве А" and "массив А" is the Cyrillic capital letter.
-const std::string kCountPrompt =
-    Oem866("Введите количество элементов в массиве А: ");
-const std::string kReportHeader = Oem866("Массив из чисел Мерсенна: ");
-const std::string kNoneFound = Oem866("В массиве А нет чисел Мерсенна");
-
-std::string ElementsPrompt(const std::string& count) {
-  return Oem866("Введите массив А из ") + count +
-         Oem866(" натуральных чисел: ");
-}
+using test_support::CountPrompt;
+using test_support::ElementsPrompt;
+using test_support::NoneFound;
+using test_support::Prompts;
+using test_support::Report;
 
 TEST(DialogueTexts, HaveTheirLengthsInBytes) {
-  EXPECT_EQ(kCountPrompt.size(), 42u);
+  EXPECT_EQ(CountPrompt().size(), 42u);
   EXPECT_EQ(ElementsPrompt("").size(), 40u);
-  EXPECT_EQ(kReportHeader.size(), 26u);
-  EXPECT_EQ(kNoneFound.size(), 30u);
-  EXPECT_EQ(kCountPrompt[39], '\x80');  // А, not the Latin A
+  EXPECT_EQ(Report("").size(), 26u);
+  EXPECT_EQ(NoneFound().size(), 30u);
+  EXPECT_EQ(CountPrompt()[39], '\x80');  // А, not the Latin A
 }
 
 std::vector<std::int32_t> Selected() {
@@ -101,24 +95,23 @@ INSTANTIATE_TEST_SUITE_P(
     Inputs, Runs,
     testing::Values(
         RunCase{"Example", "3\n3 7 8\n\n",
-                kCountPrompt + ElementsPrompt("3") + kReportHeader + "3 7 "},
-        RunCase{"CountZero", "0\n", kCountPrompt + ElementsPrompt("0") +
-                                        kNoneFound},
+                Prompts("3") + Report("3 7 ")},
+        RunCase{"CountZero", "0\n", Prompts("0") +
+                                        NoneFound()},
         RunCase{"RestOfTheCountLineIsDiscarded", "5 1 2 3 4 5\n31 0 7 2 1\n",
-                kCountPrompt + ElementsPrompt("5") + kReportHeader + "31 7 "},
+                Prompts("5") + Report("31 7 ")},
         RunCase{"NumbersOnManyLines", "3\n\n  127\r\n\t8191\n\n\n3\n",
-                kCountPrompt + ElementsPrompt("3") + kReportHeader +
-                    "127 8191 3 "},
+                Prompts("3") + Report("127 8191 3 ")},
         RunCase{"CountWithSignAndZeros", "+0002\n7 7\n",
-                kCountPrompt + ElementsPrompt("2") + kReportHeader + "7 7 "},
+                Prompts("2") + Report("7 7 ")},
         RunCase{"InputEndsAfterTheCount", "2",
-                kCountPrompt + ElementsPrompt("2") + kNoneFound},
+                Prompts("2") + NoneFound()},
         RunCase{"InputEndsAmongTheElements", "4\n3 7",
-                kCountPrompt + ElementsPrompt("4") + kReportHeader + "3 7 "},
+                Prompts("4") + Report("3 7 ")},
         RunCase{"CtrlZEndsTheInput", "3\n7\x1A 31 127\n",
-                kCountPrompt + ElementsPrompt("3") + kReportHeader + "7 "},
+                Prompts("3") + Report("7 ")},
         RunCase{"NoInputAtAll", "",
-                kCountPrompt + ElementsPrompt("0") + kNoneFound}),
+                Prompts("0") + NoneFound()}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Dialogue, PausesUntilTheLineAfterTheNumbers) {
@@ -134,8 +127,8 @@ TEST(Dialogue, DeliversEveryStepToACharacterDevice) {
   TextConsole console(streams);
   RunDialogue(console);
   EXPECT_EQ(streams.Writes(),
-            (std::vector<std::string>{kCountPrompt, ElementsPrompt("3"),
-                                      kReportHeader, "3 ", "7 "}));
+            (std::vector<std::string>{CountPrompt(), ElementsPrompt("3"),
+                                      Report(""), "3 ", "7 "}));
 }
 
 TEST(Dialogue, WritesAFileOrPipeOnlyAtTheEnd) {
@@ -176,24 +169,24 @@ INSTANTIATE_TEST_SUITE_P(
     Inputs, Failures,
     testing::Values(
         FailureCase{"CountIsNoNumber", "five\n", FailureClass::EInOutError,
-                    "Invalid numeric input", kCountPrompt},
+                    "Invalid numeric input", CountPrompt()},
         FailureCase{"CountOutOfRange", "2147483648\n",
                     FailureClass::EInOutError, "Invalid numeric input",
-                    kCountPrompt},
+                    CountPrompt()},
         FailureCase{"NegativeCount", "-3\n1 2 3\n", FailureClass::ERangeError,
-                    "Range check error", kCountPrompt},
+                    "Range check error", CountPrompt()},
         FailureCase{"CountTooLargeForItsStorage", "536870912\n",
                     FailureClass::ERangeError, "Range check error",
-                    kCountPrompt},
+                    CountPrompt()},
         FailureCase{"ElementWithLetters", "3\n7 12abc 3\n",
                     FailureClass::EInOutError, "Invalid numeric input",
-                    kCountPrompt + ElementsPrompt("3")},
+                    Prompts("3")},
         FailureCase{"ElementWithComma", "2\n1,5\n", FailureClass::EInOutError,
                     "Invalid numeric input",
-                    kCountPrompt + ElementsPrompt("2")},
+                    Prompts("2")},
         FailureCase{"ElementWithPoint", "1\n2.0\n", FailureClass::EInOutError,
                     "Invalid numeric input",
-                    kCountPrompt + ElementsPrompt("1")}),
+                    Prompts("1")}),
     [](const auto& info) { return info.param.name; });
 
 Failure RunExpectingFailure(FakeStandardStreams& streams) {
@@ -213,7 +206,7 @@ TEST(DialogueStreamFailures, WriteFailureOnACharacterDeviceStopsThatStep) {
   const Failure failure = RunExpectingFailure(streams);
   EXPECT_EQ(failure.failure_class, FailureClass::EInOutError);
   EXPECT_EQ(failure.message, "No space left on device");
-  EXPECT_EQ(streams.Output(), kCountPrompt + ElementsPrompt("3"));
+  EXPECT_EQ(streams.Output(), Prompts("3"));
 }
 
 TEST(DialogueStreamFailures, FinalFlushToAPipeIsChecked) {

@@ -5,11 +5,15 @@
 
 #include <string>
 
-#include "tests/expected_output.h"
 #include "tests/program_run.h"
+#include "tests/support/expected_output.h"
 
 namespace end_to_end {
 namespace {
+
+using test_support::NoneFound;
+using test_support::Prompts;
+using test_support::Report;
 
 struct RunCase {
   std::string name;

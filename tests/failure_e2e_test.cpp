@@ -10,25 +10,28 @@
 #include <regex>
 #include <string>
 
-#include "tests/expected_output.h"
 #include "tests/program_run.h"
+#include "tests/support/expected_output.h"
 #include "tests/support/code_pages.h"
 
 namespace end_to_end {
 namespace {
 
+using test_support::CountPrompt;
+using test_support::Prompts;
+
 const std::regex kReportLayout(
     "Exception (\\w+) in module mersenne at ([0-9A-F]{8})\\.\r\n"
     "([^\r\n]*)\r\n\r\n");
 
-struct Report {
+struct ParsedReport {
   std::string failure_class;
   std::string address;
   std::string message;  // with its full stop
 };
 
 // Fails the test unless the whole of standard error is one report.
-Report ParseReport(const std::string& error) {
+ParsedReport ParseReport(const std::string& error) {
   std::smatch match;
   if (!std::regex_match(error, match, kReportLayout)) {
     ADD_FAILURE() << "no failure report: " << testing::PrintToString(error);
@@ -55,7 +58,7 @@ TEST_P(FailureStop, ReportsOnStandardErrorAndEndsWithStatusOne) {
   EXPECT_EQ(outcome.signal, 0);
   EXPECT_EQ(outcome.exit_status, 1);
   EXPECT_EQ(outcome.output, c.output);
-  const Report report = ParseReport(outcome.error);
+  const ParsedReport report = ParseReport(outcome.error);
   EXPECT_EQ(report.failure_class, c.failure_class);
   EXPECT_EQ(report.message, c.message);
 }
@@ -182,7 +185,7 @@ void PrintTo(const AddressCase& c, std::ostream* os) { *os << c.name; }
 class ReportedAddress : public testing::TestWithParam<AddressCase> {};
 
 TEST_P(ReportedAddress, NamesTheSourceLineOfTheFailingCheck) {
-  const Report report = ParseReport(RunProgram(GetParam().launch).error);
+  const ParsedReport report = ParseReport(RunProgram(GetParam().launch).error);
   const std::string lines = SourceLinesFor(report.address);
   EXPECT_NE(lines.find(GetParam().lines), std::string::npos)
       << report.address << " names: " << lines;

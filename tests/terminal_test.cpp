@@ -14,11 +14,16 @@
 #include <string>
 #include <thread>
 
-#include "tests/expected_output.h"
 #include "tests/program_run.h"
+#include "tests/support/expected_output.h"
 
 namespace end_to_end {
 namespace {
+
+using test_support::CountPrompt;
+using test_support::ElementsPrompt;
+using test_support::NoneFound;
+using test_support::Report;
 
 using namespace std::chrono_literals;
 
