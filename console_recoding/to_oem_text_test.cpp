@@ -31,12 +31,13 @@ INSTANTIATE_TEST_SUITE_P(
     EdgesOfTheTwoRanges, ToOemTextBytes,
     testing::Values(
         ByteCase{"", ""},
-        ByteCase{"\xC2\xE2\xE5\xE4\xE8\xF2\xE5", "\x82\xA2\xA5\xA4\xA8\xE2\xA5"},
-        ByteCase{"\xC0", "\x80"},  // capital А
-        ByteCase{"\xEF", "\xAF"},  // small п, last of the first run
-        ByteCase{"\xF0", "\xE0"},  // small р, first of the second run
-        ByteCase{"\xFF", "\xEF"},  // small я
-        ByteCase{"\xBF", "\xBF"},  // just below the letters
+        ByteCase{"\xC2\xE2\xE5\xE4\xE8\xF2\xE5",
+                 "\x82\xA2\xA5\xA4\xA8\xE2\xA5"},
+        ByteCase{"\xC0", "\x80"},          // capital А
+        ByteCase{"\xEF", "\xAF"},          // small п, last of the first run
+        ByteCase{"\xF0", "\xE0"},          // small р, first of the second run
+        ByteCase{"\xFF", "\xEF"},          // small я
+        ByteCase{"\xBF", "\xBF"},          // just below the letters
         ByteCase{"\xA8\xB8", "\xA8\xB8"},  // Ё and ё are not recoded
         ByteCase{std::string("a\0b", 3), std::string("a\0b", 3)}));
 

@@ -65,8 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
         SelectionCase{"EveryMersennePrimeIn32Bits",
                       {3, 7, 31, 127, 8191, 131071, 524287, 2147483647},
                       {3, 7, 31, 127, 8191, 131071, 524287, 2147483647}},
-        SelectionCase{"CompositesOfTheForm",
-                      {2047, 8388607, 536870911, 15, 63, 255}, {}},
+        SelectionCase{
+            "CompositesOfTheForm", {2047, 8388607, 536870911, 15, 63, 255}, {}},
         SelectionCase{"ZeroOneTwo", {0, 1, 2}, {}},
         SelectionCase{"PrimesOneAboveAPowerOfTwo", {5, 17, 257, 65537}, {}},
         SelectionCase{"OtherPrimes", {11, 8191 + 2, 2147483629}, {}},
@@ -94,24 +94,20 @@ TEST_P(Runs, WriteThePromptsAndTheReport) {
 INSTANTIATE_TEST_SUITE_P(
     Inputs, Runs,
     testing::Values(
-        RunCase{"Example", "3\n3 7 8\n\n",
-                Prompts("3") + Report("3 7 ")},
-        RunCase{"CountZero", "0\n", Prompts("0") +
-                                        NoneFound()},
+        RunCase{"Example", "3\n3 7 8\n\n", Prompts("3") + Report("3 7 ")},
+        RunCase{"CountZero", "0\n", Prompts("0") + NoneFound()},
         RunCase{"RestOfTheCountLineIsDiscarded", "5 1 2 3 4 5\n31 0 7 2 1\n",
                 Prompts("5") + Report("31 7 ")},
         RunCase{"NumbersOnManyLines", "3\n\n  127\r\n\t8191\n\n\n3\n",
                 Prompts("3") + Report("127 8191 3 ")},
         RunCase{"CountWithSignAndZeros", "+0002\n7 7\n",
                 Prompts("2") + Report("7 7 ")},
-        RunCase{"InputEndsAfterTheCount", "2",
-                Prompts("2") + NoneFound()},
+        RunCase{"InputEndsAfterTheCount", "2", Prompts("2") + NoneFound()},
         RunCase{"InputEndsAmongTheElements", "4\n3 7",
                 Prompts("4") + Report("3 7 ")},
         RunCase{"CtrlZEndsTheInput", "3\n7\x1A 31 127\n",
                 Prompts("3") + Report("7 ")},
-        RunCase{"NoInputAtAll", "",
-                Prompts("0") + NoneFound()}),
+        RunCase{"NoInputAtAll", "", Prompts("0") + NoneFound()}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Dialogue, PausesUntilTheLineAfterTheNumbers) {
@@ -182,11 +178,9 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureClass::EInOutError, "Invalid numeric input",
                     Prompts("3")},
         FailureCase{"ElementWithComma", "2\n1,5\n", FailureClass::EInOutError,
-                    "Invalid numeric input",
-                    Prompts("2")},
+                    "Invalid numeric input", Prompts("2")},
         FailureCase{"ElementWithPoint", "1\n2.0\n", FailureClass::EInOutError,
-                    "Invalid numeric input",
-                    Prompts("1")}),
+                    "Invalid numeric input", Prompts("1")}),
     [](const auto& info) { return info.param.name; });
 
 Failure RunExpectingFailure(FakeStandardStreams& streams) {

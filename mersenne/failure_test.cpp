@@ -20,10 +20,9 @@ class FailureReports : public testing::TestWithParam<ReportCase> {};
 
 TEST_P(FailureReports, FollowTheFixedLayout) {
   const ReportCase& c = GetParam();
-  EXPECT_EQ(
-      FormatFailureReport(Failure{c.failure_class, c.message, nullptr},
-                          "mersenne", c.offset),
-      c.report);
+  EXPECT_EQ(FormatFailureReport(Failure{c.failure_class, c.message, nullptr},
+                                "mersenne", c.offset),
+            c.report);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -12,9 +12,7 @@ class IntegerArray {
  public:
   std::int32_t Length() const { return length_; }
   std::int32_t& operator[](std::int32_t index) { return elements_[index]; }
-  std::int32_t operator[](std::int32_t index) const {
-    return elements_[index];
-  }
+  std::int32_t operator[](std::int32_t index) const { return elements_[index]; }
 
  private:
   friend void SetLength(IntegerArray& array, std::int32_t length);

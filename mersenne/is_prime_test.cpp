@@ -25,19 +25,18 @@ TEST_P(IsPrimeCases, AnswersAsTrialDivisionDoes) {
 INSTANTIATE_TEST_SUITE_P(
     Edges, IsPrimeCases,
     testing::Values(PrimeCase{0, true},  // no divisor is tried below 2
-                    PrimeCase{1, true}, PrimeCase{2, true},
-                    PrimeCase{3, true}, PrimeCase{4, false},
+                    PrimeCase{1, true}, PrimeCase{2, true}, PrimeCase{3, true},
+                    PrimeCase{4, false},
                     PrimeCase{8, false},   // rounded bound 3
                     PrimeCase{9, false},   // divisor equal to the bound
                     PrimeCase{15, false},  // rounded bound 4 > truncated 3
                     PrimeCase{25, false}, PrimeCase{2047, false},  // 23 * 89
                     PrimeCase{8388607, false},    // 47 * 178481
                     PrimeCase{536870911, false},  // 233 * 1103 * 2089
-                    PrimeCase{2147483647, true},
-                    PrimeCase{2147483646, false},
+                    PrimeCase{2147483647, true}, PrimeCase{2147483646, false},
                     // 46337 squared: the largest prime square in range
-                    PrimeCase{2147117569, false},
-                    PrimeCase{-1, false}, PrimeCase{-7, false},
+                    PrimeCase{2147117569, false}, PrimeCase{-1, false},
+                    PrimeCase{-7, false},
                     PrimeCase{std::numeric_limits<std::int32_t>::min(),
                               false}));
 

@@ -13,6 +13,7 @@ namespace {
 constexpr int kLastSeparator = 32;  // every byte up to the blank
 constexpr unsigned char kCtrlZ = 26;
 constexpr std::size_t kLongestWord = 32;
+constexpr int kDecimalBase = 10;
 constexpr std::string_view kInvalidNumber = "Invalid numeric input";
 
 bool IsSeparator(int byte) { return byte <= kLastSeparator; }
@@ -24,11 +25,12 @@ std::optional<std::int32_t> ParseDecimal(std::string_view word) {
 
   // -2147483648 has one more than the largest positive value.
   const std::int64_t largest_magnitude =
-      std::int64_t{std::numeric_limits<std::int32_t>::max()} + (negative ? 1 : 0);
+      std::int64_t{std::numeric_limits<std::int32_t>::max()} +
+      (negative ? 1 : 0);
   std::int64_t magnitude = 0;
   for (const char c : word) {
     if (c < '0' || c > '9') return std::nullopt;
-    magnitude = magnitude * 10 + (c - '0');
+    magnitude = magnitude * kDecimalBase + (c - '0');
     if (magnitude > largest_magnitude) return std::nullopt;
   }
   return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
@@ -96,8 +98,7 @@ std::int32_t TextConsole::ReadInteger() {
     byte = PeekByte();
     if (byte == kEndOfInput || IsSeparator(byte)) break;
   }
-  const std::optional<std::int32_t> value =
-      ParseDecimal({word.data(), length});
+  const std::optional<std::int32_t> value = ParseDecimal({word.data(), length});
   if (!value) Fail(std::string(kInvalidNumber));
   return value.value_or(0);
 }

@@ -53,13 +53,14 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"InputEndsAmongTheElements", "3\n127",
                 Prompts("3") + Report("127 ")},
         RunCase{"NoInputAtAll", "", Prompts("0") + NoneFound()},
-        RunCase{"CtrlZEndsTheInput", "2\n7\x1A 3\n", Prompts("2") + Report("7 ")}),
+        RunCase{"CtrlZEndsTheInput", "2\n7\x1A 3\n",
+                Prompts("2") + Report("7 ")}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Arguments, AreIgnoredAndDoNotNameTheModule) {
-  const Outcome normal = RunProgram({.input = "1\n7\n\n",
-                              .arguments = {"/elsewhere/other.exe", "--help",
-                                            "5"}});
+  const Outcome normal =
+      RunProgram({.input = "1\n7\n\n",
+                  .arguments = {"/elsewhere/other.exe", "--help", "5"}});
   EXPECT_EQ(normal.output, Prompts("1") + Report("7 "));
   EXPECT_EQ(normal.exit_status, 0);
 

@@ -104,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {.input = "1\n7\n\n", .output = Output::kReaderGone}, "",
                     "EInOutError", "Broken pipe."},
         FailureCase{"OutputReaderGoneWhileTheBufferFills",
-                    {.input = ManySevens(100000), .output = Output::kReaderGone},
+                    {.input = ManySevens(100000),
+                     .output = Output::kReaderGone},
                     "", "EInOutError", "Broken pipe."},
         FailureCase{"InputClosed", {.input_kind = Input::kClosed},
                     CountPrompt(), "EInOutError", "Bad file descriptor."},
@@ -141,7 +142,8 @@ TEST(ModuleName, IsRecodedWithTheReport) {
       RunProgram({.input = "x", .program = renamed.string()});
   fs::remove_all(folder);
   EXPECT_EQ(outcome.error.substr(0, outcome.error.find(" at ")),
-            "Exception EInOutError in module " + test_support::Oem866("Мерсенн"));
+            "Exception EInOutError in module " +
+                test_support::Oem866("Мерсенн"));
 }
 
 std::string Trimmed(const std::string& line) {
@@ -197,7 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
         AddressCase{"CountWord", {.input = "x"},
                     "console.SkipLine(); / CheckInOut(console);"},
         AddressCase{"ElementWord", {.input = "1\nx"},
-                    "ArrayA[i] = console.ReadInteger(); / CheckInOut(console);"},
+                    "ArrayA[i] = console.ReadInteger(); / "
+                    "CheckInOut(console);"},
         AddressCase{"FirstPrompt", {.output = Output::kDevFull},
                     "console.EndWriteStep(); / CheckInOut(console);"},
         AddressCase{"FinalFlush", {.output = Output::kReaderGone},

@@ -37,8 +37,7 @@ void PlaceOnto(int fd, int target) {
 
 [[noreturn]] void StartChild(const Launch& launch, const std::array<int, 2>& in,
                              const std::array<int, 2>& out,
-                             const std::array<int, 2>& err,
-                             const char* program,
+                             const std::array<int, 2>& err, const char* program,
                              const std::vector<char*>& argv) {
   signal(SIGPIPE, SIG_DFL);  // the test ignores it; the program must cope
   switch (launch.input_kind) {
@@ -72,7 +71,8 @@ void PlaceOnto(int fd, int target) {
   }
   PlaceOnto(err[kWriteEnd], STDERR_FILENO);
   if (launch.address_space_limit) {
-    const rlimit limit{*launch.address_space_limit, *launch.address_space_limit};
+    const rlimit limit{*launch.address_space_limit,
+                       *launch.address_space_limit};
     if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(kChildSetupFailed);
   }
   execv(program, argv.data());

@@ -32,7 +32,7 @@ struct Launch {
 struct Outcome {
   std::string output;
   std::string error;
-  int exit_status = -1;      // -1 when a signal ended the program
+  int exit_status = -1;  // -1 when a signal ended the program
   int signal = 0;
   long peak_memory_kib = 0;  // the largest resident set
 };

@@ -3,7 +3,6 @@
 // Enter at the end.
 
 #include <gtest/gtest.h>
-
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>

@@ -14,8 +14,7 @@ namespace test_support {
 // write kept apart, and failures where a test asks for them.
 class FakeStandardStreams final : public host_console::StandardStreams {
  public:
-  explicit FakeStandardStreams(std::string input,
-                               bool character_device = false)
+  explicit FakeStandardStreams(std::string input, bool character_device = false)
       : input_(std::move(input)), character_device_(character_device) {}
 
   void SetReadSize(std::size_t size) { read_size_ = size; }
