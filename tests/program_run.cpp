@@ -87,7 +87,7 @@ void Exchange(int input, std::string_view to_write, int output,
                                 pollfd{output, POLLIN, 0},
                                 pollfd{error, POLLIN, 0}};
   std::array<std::string*, 3> texts{nullptr, &output_text, &error_text};
-  if (to_write.empty() && input >= 0) {
+  if (to_write.empty()) {
     close(input);
     watched[0].fd = -1;
   }
@@ -145,11 +145,8 @@ Outcome RunProgram(const Launch& launch) {
   if (!output_is_read) close(out[kReadEnd]);
 
   Outcome outcome;
-  Exchange(launch.input_kind == Input::kPipe ? in[kWriteEnd] : -1,
-           launch.input_kind == Input::kPipe ? launch.input : "",
-           output_is_read ? out[kReadEnd] : -1, outcome.output, err[kReadEnd],
-           outcome.error);
-  if (launch.input_kind != Input::kPipe) close(in[kWriteEnd]);
+  Exchange(in[kWriteEnd], launch.input, output_is_read ? out[kReadEnd] : -1,
+           outcome.output, err[kReadEnd], outcome.error);
 
   int status = 0;
   rusage usage{};

@@ -19,7 +19,7 @@ enum class Output {
 enum class Input { kPipe, kClosed, kDirectory };
 
 struct Launch {
-  std::string input{};  // written to standard input, which then ends
+  std::string input{};  // written to a standard input pipe, which then ends
   Input input_kind = Input::kPipe;
   Output output = Output::kPipe;
   std::optional<rlim_t> address_space_limit{};

@@ -34,12 +34,13 @@ class Terminal {
  public:
   // The environment holds just the locale setting given, if any.
   explicit Terminal(std::string locale_setting) {
+    std::string program = ProgramPath();
     child_ = forkpty(&master_, nullptr, nullptr, nullptr);
     if (child_ == 0) {
-      char* const argv[] = {const_cast<char*>(MERSENNE_PROGRAM), nullptr};
+      char* const argv[] = {program.data(), nullptr};
       char* const envp[] = {
           locale_setting.empty() ? nullptr : locale_setting.data(), nullptr};
-      execve(MERSENNE_PROGRAM, argv, envp);
+      execve(program.c_str(), argv, envp);
       _exit(127);
     }
   }
