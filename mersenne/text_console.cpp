@@ -1,5 +1,7 @@
 #include "mersenne/text_console.h"
 
+#include "mersenne/decimal_prefix.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -12,29 +14,10 @@ namespace {
 
 constexpr int kLastSeparator = 32;  // every byte up to the blank
 constexpr unsigned char kCtrlZ = 26;
-constexpr std::size_t kLongestWord = 32;
 constexpr int kDecimalBase = 10;
 constexpr std::string_view kInvalidNumber = "Invalid numeric input";
 
 bool IsSeparator(int byte) { return byte <= kLastSeparator; }
-
-std::optional<std::int32_t> ParseDecimal(std::string_view word) {
-  const bool negative = word.front() == '-';
-  if (negative || word.front() == '+') word.remove_prefix(1);
-  if (word.empty()) return std::nullopt;
-
-  // -2147483648 has one more than the largest positive value.
-  const std::int64_t largest_magnitude =
-      std::int64_t{std::numeric_limits<std::int32_t>::max()} +
-      (negative ? 1 : 0);
-  std::int64_t magnitude = 0;
-  for (const char c : word) {
-    if (c < '0' || c > '9') return std::nullopt;
-    magnitude = magnitude * kDecimalBase + (c - '0');
-    if (magnitude > largest_magnitude) return std::nullopt;
-  }
-  return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
-}
 
 }  // namespace
 
@@ -79,28 +62,57 @@ void TextConsole::Append(std::string_view bytes) {
   }
 }
 
-std::int32_t TextConsole::ReadInteger() {
-  if (Failed()) return 0;
-  int byte = PeekByte();
-  while (byte != kEndOfInput && IsSeparator(byte)) {
-    ++input_position_;
-    byte = PeekByte();
-  }
-  if (byte == kEndOfInput) return 0;
+inline bool TextConsole::SkipSeparators() {
+  do {
+    while (input_position_ != input_size_) {
+      const auto byte = static_cast<unsigned char>(input_[input_position_]);
+      if (!IsSeparator(byte)) return true;
+      if (byte == kCtrlZ) {
+        input_ended_ = true;
+        return false;
+      }
+      ++input_position_;
+    }
+  } while (FillInput());
+  return false;
+}
 
+inline bool TextConsole::WholeWordIsBuffered() const {
+  return input_size_ - input_position_ >= kLongestWord;
+}
+
+inline std::optional<std::int32_t> TextConsole::ReadBufferedWord() {
+  const char* const begin = input_.data() + input_position_;
   // A longer run is cut here; its rest is the next word.
-  std::array<char, kLongestWord> word;
+  const char* const limit = begin + kLongestWord;
+  const DecimalPrefix number = ParseDecimalPrefix(begin, limit);
+  input_position_ += number.length;
+  const char* const end = begin + number.length;
+  const bool is_whole_word =
+      end == limit || IsSeparator(static_cast<unsigned char>(*end));
+  return is_whole_word ? number.Int32() : std::nullopt;
+}
+
+std::int32_t TextConsole::ReadInteger() {
+  if (Failed() || !SkipSeparators()) return 0;
+  const std::optional<std::int32_t> value =
+      WholeWordIsBuffered() ? ReadBufferedWord() : ReadWordAcrossRefills();
+  if (!value) Fail(std::string(kInvalidNumber));
+  return value.value_or(0);
+}
+
+std::optional<std::int32_t> TextConsole::ReadWordAcrossRefills() {
+  std::array<char, kLongestWord + kDecimalPrefixOverread> word{};
   std::size_t length = 0;
-  for (;;) {
+  for (int byte = PeekByte(); byte != kEndOfInput && !IsSeparator(byte);
+       byte = PeekByte()) {
     word[length++] = static_cast<char>(byte);
     ++input_position_;
     if (length == kLongestWord) break;
-    byte = PeekByte();
-    if (byte == kEndOfInput || IsSeparator(byte)) break;
   }
-  const std::optional<std::int32_t> value = ParseDecimal({word.data(), length});
-  if (!value) Fail(std::string(kInvalidNumber));
-  return value.value_or(0);
+  const DecimalPrefix number =
+      ParseDecimalPrefix(word.data(), word.data() + length);
+  return number.length == length ? number.Int32() : std::nullopt;
 }
 
 void TextConsole::SkipLine() {
@@ -123,7 +135,7 @@ int TextConsole::PeekByte() {
 
 bool TextConsole::FillInput() {
   if (input_ended_) return false;
-  host_console::ReadResult result = streams_.Read(input_);
+  host_console::ReadResult result = streams_.Read({input_.data(), kBufferSize});
   if (!result.error.empty()) {
     Fail(std::move(result.error));
     return false;

@@ -4,10 +4,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "host_console/standard_streams.h"
+#include "mersenne/decimal_prefix.h"
 
 namespace mersenne {
 
@@ -50,7 +52,15 @@ class TextConsole {
  private:
   static constexpr std::size_t kBufferSize = 64 * 1024;
   static constexpr int kEndOfInput = -1;
+  static constexpr std::size_t kLongestWord = 32;
 
+  // Consumes the bytes up to the next word; false when the input ends first.
+  bool SkipSeparators();
+  // The next word is read where it stands in the buffer when its longest
+  // possible run is there, and byte by byte, across refills, otherwise. Either gives no value for a word that is no 32-bit integer.
+  bool WholeWordIsBuffered() const;
+  std::optional<std::int32_t> ReadBufferedWord();
+  std::optional<std::int32_t> ReadWordAcrossRefills();
   // The next input byte, not consumed, or kEndOfInput.
   int PeekByte();
   bool FillInput();
@@ -60,7 +70,8 @@ class TextConsole {
   host_console::StandardStreams& streams_;
   const bool output_is_character_device_;
 
-  std::array<char, kBufferSize> input_;
+  // Room past the end for the word parser's loads.
+  std::array<char, kBufferSize + kDecimalPrefixOverread> input_{};
   std::size_t input_position_ = 0;
   std::size_t input_size_ = 0;
   bool input_ended_ = false;

@@ -26,15 +26,31 @@ struct ReadCase {
 
 void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
-// Each case is read whole at once and also a byte or three at a time, so
-// that words and separators fall across the refills of the buffer.
+// How a case's input reaches the reader: a byte or three at a time, so that
+// words and separators fall across the refills of the buffer, or whole. With
+// blanks after it, every word stands whole in the buffer; without them, the
+// last words do not.
+struct ReadSetup {
+  std::string name;
+  std::size_t read_size;
+  std::size_t trailing_blanks;
+};
+
+void PrintTo(const ReadSetup& s, std::ostream* os) { *os << s.name; }
+
+const ReadSetup kByteByByte{"ReadSize1", 1, 0};
+const ReadSetup kThreeAtATime{"ReadSize3", 3, 0};
+const ReadSetup kWhole{"Whole", std::numeric_limits<std::size_t>::max(), 0};
+const ReadSetup kWholeThenBlanks{"WholeThenBlanks",
+                                 std::numeric_limits<std::size_t>::max(), 40};
+
 class ReadIntegerCases
-    : public testing::TestWithParam<std::tuple<ReadCase, std::size_t>> {};
+    : public testing::TestWithParam<std::tuple<ReadCase, ReadSetup>> {};
 
 TEST_P(ReadIntegerCases, ReadsWordsAsDecimalIntegers) {
-  const auto& [c, read_size] = GetParam();
-  FakeStandardStreams streams(c.input);
-  streams.SetReadSize(read_size);
+  const auto& [c, setup] = GetParam();
+  FakeStandardStreams streams(c.input + std::string(setup.trailing_blanks, ' '));
+  streams.SetReadSize(setup.read_size);
   TextConsole console(streams);
   for (const std::int32_t expected : c.values) {
     EXPECT_EQ(console.ReadInteger(), expected);
@@ -91,12 +107,9 @@ INSTANTIATE_TEST_SUITE_P(
             ReadCase{"CtrlZEndsAWord", "5\x1A" "7", {5}, false},
             ReadCase{"CtrlZEndsTheInputWhileSkipping", "5 \x1A 7", {5},
                      false}),
-        testing::Values(std::numeric_limits<std::size_t>::max(), 1, 3)),
+        testing::Values(kByteByByte, kThreeAtATime, kWhole, kWholeThenBlanks)),
     [](const auto& info) {
-      return std::get<0>(info.param).name + "_ReadSize" +
-             (std::get<1>(info.param) > 3
-                  ? std::string("Whole")
-                  : std::to_string(std::get<1>(info.param)));
+      return std::get<0>(info.param).name + "_" + std::get<1>(info.param).name;
     });
 
 struct SkipCase {
