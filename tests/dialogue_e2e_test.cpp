@@ -66,13 +66,19 @@ TEST(Arguments, AreIgnoredAndDoNotNameTheModule) {
 
   const Outcome failed =
       RunProgram({.input = "x", .arguments = {"/elsewhere/other.exe"}});
-  EXPECT_NE(failed.error.find(" in module mersenne at "), std::string::npos)
+  EXPECT_NE(failed.error.find(" in module " + TargetUnderTest().module_name +
+                              " at "),
+            std::string::npos)
       << failed.error;
 }
 
 // Sized but never written, the two arrays of this count, 2 GiB each, are the
 // system's zeroed pages and cost no memory.
 TEST(LargestCount, RunsToItsEndWithoutTouchingItsStorage) {
+  if (TargetUnderTest().windows) {
+    GTEST_SKIP() << "a 32-bit process cannot have 2 GiB for one array; the "
+                    "storage failure tests cover it";
+  }
   const Outcome outcome = RunProgram({.input = "536870911"});
   EXPECT_EQ(outcome.output, Prompts("536870911") + NoneFound());
   EXPECT_EQ(outcome.error, "");

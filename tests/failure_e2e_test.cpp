@@ -9,6 +9,7 @@
 #include <fstream>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "tests/program_run.h"
 #include "tests/support/expected_output.h"
@@ -20,9 +21,12 @@ namespace {
 using test_support::CountPrompt;
 using test_support::Prompts;
 
-const std::regex kReportLayout(
-    "Exception (\\w+) in module mersenne at ([0-9A-F]{8})\\.\r\n"
-    "([^\r\n]*)\r\n\r\n");
+std::regex ReportLayout() {
+  const std::string module_name = std::regex_replace(
+      TargetUnderTest().module_name, std::regex("\\."), "\\.");
+  return std::regex("Exception (\\w+) in module " + module_name +
+                    " at ([0-9A-F]{8})\\.\r\n([^\r\n]*)\r\n\r\n");
+}
 
 struct ParsedReport {
   std::string failure_class;
@@ -33,7 +37,7 @@ struct ParsedReport {
 // Fails the test unless the whole of standard error is one report.
 ParsedReport ParseReport(const std::string& error) {
   std::smatch match;
-  if (!std::regex_match(error, match, kReportLayout)) {
+  if (!std::regex_match(error, match, ReportLayout())) {
     ADD_FAILURE() << "no failure report: " << testing::PrintToString(error);
     return {};
   }
@@ -91,45 +95,85 @@ INSTANTIATE_TEST_SUITE_P(
                     CountPrompt(), "ERangeError", "Range check error."}),
     [](const auto& info) { return info.param.name; });
 
+// The system's own descriptions of the errors met below, as Linux and Wine
+// give them.
+struct SystemMessages {
+  std::string no_space;
+  std::string output_closed;
+  std::string reader_gone;
+  std::string input_closed;
+  std::string input_is_a_directory;
+};
+
+const SystemMessages& MessagesOfTheTarget() {
+  static const SystemMessages kLinux{
+      "No space left on device.", "Bad file descriptor.", "Broken pipe.",
+      "Bad file descriptor.", "Is a directory."};
+  static const SystemMessages kWine{"Disk full.", "Invalid handle.",
+                                    "Pipe not connected.", "Invalid function.",
+                                    "Invalid function."};
+  return TargetUnderTest().windows ? kWine : kLinux;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Streams, FailureStop,
     testing::Values(
         FailureCase{"OutputToDevFull",
                     {.input = "1\n7\n\n", .output = Output::kDevFull}, "",
-                    "EInOutError", "No space left on device."},
+                    "EInOutError", MessagesOfTheTarget().no_space},
         FailureCase{"OutputClosed",
                     {.input = "1\n7\n\n", .output = Output::kClosed}, "",
-                    "EInOutError", "Bad file descriptor."},
+                    "EInOutError", MessagesOfTheTarget().output_closed},
         FailureCase{"OutputReaderGoneAtTheEnd",
                     {.input = "1\n7\n\n", .output = Output::kReaderGone}, "",
-                    "EInOutError", "Broken pipe."},
+                    "EInOutError", MessagesOfTheTarget().reader_gone},
         FailureCase{"OutputReaderGoneWhileTheBufferFills",
                     {.input = ManySevens(100000),
                      .output = Output::kReaderGone},
-                    "", "EInOutError", "Broken pipe."},
+                    "", "EInOutError", MessagesOfTheTarget().reader_gone},
         FailureCase{"InputClosed", {.input_kind = Input::kClosed},
-                    CountPrompt(), "EInOutError", "Bad file descriptor."},
+                    CountPrompt(), "EInOutError", MessagesOfTheTarget().input_closed},
         FailureCase{"InputIsADirectory", {.input_kind = Input::kDirectory},
-                    CountPrompt(), "EInOutError", "Is a directory."}),
+                    CountPrompt(), "EInOutError",
+                    MessagesOfTheTarget().input_is_a_directory}),
     [](const auto& info) { return info.param.name; });
 
-INSTANTIATE_TEST_SUITE_P(
-    Storage, FailureStop,
-    testing::Values(
-        FailureCase{"FirstArray",
-                    {.input = "100000000\n",
-                     .address_space_limit = kSmallAddressSpace},
-                    CountPrompt(), "EOutOfMemory", "Out of memory."},
-        // 40 MB fits once in the space left, not twice.
-        FailureCase{"SecondArray",
-                    {.input = "10000000\n",
-                     .address_space_limit = kSmallAddressSpace},
-                    Prompts("10000000"), "EOutOfMemory", "Out of memory."}),
-    [](const auto& info) { return info.param.name; });
+// On Linux the address space is cut down for the storage failures. A 32-bit
+// Windows process has 2 GB of it, which one array of 500000000 elements
+// cannot have; what it has free besides depends on the system's layout, so
+// there is no count whose second array fails for sure.
+Launch StorageRefused(const std::string& count) {
+  Launch launch{.input = count + "\n"};
+  if (!TargetUnderTest().windows) {
+    launch.address_space_limit = kSmallAddressSpace;
+  }
+  return launch;
+}
+
+std::vector<FailureCase> StorageCases() {
+  const std::string first_fails =
+      TargetUnderTest().windows ? "500000000" : "100000000";
+  std::vector<FailureCase> cases{
+      {"FirstArray", StorageRefused(first_fails), CountPrompt(), "EOutOfMemory",
+       "Out of memory."}};
+  if (!TargetUnderTest().windows) {
+    // 40 MB fits once in the space left, not twice.
+    cases.push_back({"SecondArray", StorageRefused("10000000"),
+                     Prompts("10000000"), "EOutOfMemory", "Out of memory."});
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Storage, FailureStop, testing::ValuesIn(StorageCases()),
+                         [](const auto& info) { return info.param.name; });
 
 // The report goes through the conversion from the ANSI to the OEM code page
 // whole, module name included.
 TEST(ModuleName, IsRecodedWithTheReport) {
+  if (TargetUnderTest().windows) {
+    GTEST_SKIP() << "Wine's ANSI code page follows the Linux locale, which "
+                    "need not be Russian";
+  }
   namespace fs = std::filesystem;
   std::string folder_template =
       (fs::temp_directory_path() / "mersenne-test-XXXXXX").string();
@@ -154,8 +198,8 @@ std::string Trimmed(const std::string& line) {
 // The source line that addr2line names for an address in the program,
 // after the line before it: "previous / named".
 std::string SourceLinesFor(const std::string& address) {
-  const std::string command =
-      "addr2line -e '" + ProgramPath() + "' 0x" + address;
+  const std::string command = TargetUnderTest().addr2line + " -e '" +
+                              ProgramPath() + "' 0x" + address;
   std::FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return {};
   char location[4096] = {};
@@ -193,9 +237,8 @@ TEST_P(ReportedAddress, NamesTheSourceLineOfTheFailingCheck) {
       << report.address << " names: " << lines;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Checks, ReportedAddress,
-    testing::Values(
+std::vector<AddressCase> AddressCases() {
+  std::vector<AddressCase> cases{
         AddressCase{"CountWord", {.input = "x"},
                     "console.SkipLine(); / CheckInOut(console);"},
         AddressCase{"ElementWord", {.input = "1\nx"},
@@ -206,12 +249,17 @@ INSTANTIATE_TEST_SUITE_P(
         AddressCase{"FinalFlush", {.output = Output::kReaderGone},
                     "console.Flush(); / CheckInOut(console);"},
         AddressCase{"CountRange", {.input = "-1"},
-                    "/ SetLength(ArrayA, count);"},
-        AddressCase{"SecondArray",
-                    {.input = "10000000\n",
-                     .address_space_limit = kSmallAddressSpace},
-                    "/ SetLength(MersenneNumbers, ArrayA.Length());"}),
-    [](const auto& info) { return info.param.name; });
+                    "/ SetLength(ArrayA, count);"}};
+  if (!TargetUnderTest().windows) {
+    cases.push_back({"SecondArray", StorageRefused("10000000"),
+                     "/ SetLength(MersenneNumbers, ArrayA.Length());"});
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Checks, ReportedAddress,
+                         testing::ValuesIn(AddressCases()),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace end_to_end

@@ -117,16 +117,35 @@ void Exchange(int input, std::string_view to_write, int output,
   if (watched[0].fd >= 0) close(input);
 }
 
+Target& MutableTarget() {
+  static Target target{false, MERSENNE_PROGRAM, "mersenne", "addr2line"};
+  return target;
+}
+
 }  // namespace
 
-std::string ProgramPath() { return MERSENNE_PROGRAM; }
+const Target& TargetUnderTest() { return MutableTarget(); }
+
+void TestTheWindowsBuild(const std::string& program) {
+  MutableTarget() = {true, program, "mersenne.exe",
+                     "i686-w64-mingw32-addr2line"};
+  // Wine's own messages would mix with the program's standard error.
+  setenv("WINEDEBUG", "-all", 1);
+}
+
+std::string ProgramPath() { return TargetUnderTest().program; }
 
 Outcome RunProgram(const Launch& launch) {
   signal(SIGPIPE, SIG_IGN);
-  const std::string program =
+  std::string program =
       launch.program.empty() ? ProgramPath() : launch.program;
   std::vector<std::string> arguments = launch.arguments;
   if (arguments.empty()) arguments.push_back(program);
+  if (TargetUnderTest().windows) {
+    arguments.front() = program;
+    arguments.insert(arguments.begin(), MERSENNE_WINE);
+    program = MERSENNE_WINE;
+  }
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);

@@ -23,7 +23,8 @@ struct Launch {
   Input input_kind = Input::kPipe;
   Output output = Output::kPipe;
   std::optional<rlim_t> address_space_limit{};
-  // The argument list; empty: just the program's path.
+  // The argument list; empty: just the program's path. Under Wine, the first
+  // is not passed on: it names the executable only to Linux.
   std::vector<std::string> arguments{};
   // The executable started; empty: the program under test.
   std::string program{};
@@ -36,6 +37,19 @@ struct Outcome {
   int signal = 0;
   long peak_memory_kib = 0;  // the largest resident set
 };
+
+// The build under test: the Linux one, started as it is, or the 32-bit
+// Windows one, started by Wine.
+struct Target {
+  bool windows = false;
+  std::string program;      // the executable
+  std::string module_name;  // as the failure report names it
+  std::string addr2line;    // which turns its code locations into lines
+};
+
+const Target& TargetUnderTest();
+// From here on the tests run the Windows executable at this path.
+void TestTheWindowsBuild(const std::string& program);
 
 // The path of the built program under test.
 std::string ProgramPath();

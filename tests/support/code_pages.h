@@ -4,9 +4,10 @@
 #include <string>
 #include <string_view>
 
-// The tests write the program's Russian texts in UTF-8 and let the C
-// library's iconv, not the program's own code, say what bytes they are in
-// the code pages the program uses.
+// The tests write the program's Russian texts in UTF-8 and let the system's
+// own conversion (iconv of the C library, or the code-page functions of
+// Windows), not the program's code, say what bytes they are in the code
+// pages the program uses.
 namespace test_support {
 
 std::string Recode(std::string_view text, const char* from_code,
