@@ -1,0 +1,128 @@
+#!/usr/bin/env python3
+"""Makes the build's package with cpack and checks what it holds.
+
+The .deb of the Linux build holds the program and its manual page, with the
+package's fields, and the program it holds runs. The .zip of the Windows
+build holds mersenne.exe, a 32-bit console executable that needs no DLL but
+the system's, and the README.
+"""
+
+import argparse
+import gzip
+import pathlib
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import zipfile
+
+VERSION = "1.0.0"
+SOURCE = pathlib.Path(__file__).resolve().parent.parent
+PE_MACHINE_I386 = 0x014C
+PE_SUBSYSTEM_CONSOLE = 3
+SYSTEM_DLLS = {"kernel32.dll", "msvcrt.dll", "user32.dll"}
+failures = []
+
+
+def expect(condition, what):
+    if not condition:
+        failures.append(what)
+
+
+def make_package(cpack, config, folder, suffix):
+    subprocess.run([cpack, "--config", config, "-B", str(folder)],
+                   check=True, stdout=subprocess.DEVNULL)
+    packages = list(folder.glob(f"*{suffix}"))
+    if len(packages) != 1:
+        sys.exit(f"cpack made {packages}, not one {suffix}")
+    return packages[0]
+
+
+def check_deb(package, folder):
+    listing = subprocess.run(["dpkg-deb", "--contents", package], check=True,
+                             capture_output=True, text=True).stdout
+    files = {line.split()[-1]: line.split()[0] for line in listing.splitlines()
+             if not line.startswith("d")}
+    expect(set(files) == {"./usr/bin/mersenne",
+                          "./usr/share/man/man1/mersenne.1.gz"},
+           f"the .deb holds {sorted(files)}")
+    expect(files.get("./usr/bin/mersenne", "").count("x") == 3,
+           "the program is not executable for all")
+
+    def field(name):
+        return subprocess.run(["dpkg-deb", "--field", package, name],
+                              check=True, capture_output=True,
+                              text=True).stdout.strip()
+
+    architecture = subprocess.run(["dpkg", "--print-architecture"], check=True,
+                                  capture_output=True, text=True).stdout.strip()
+    expect(field("Package") == "mersenne", "Package")
+    expect(field("Version") == VERSION, "Version")
+    expect(field("Architecture") == architecture, "Architecture")
+    expect("libc6" in field("Depends"), f"Depends: {field('Depends')}")
+
+    root = folder / "root"
+    subprocess.run(["dpkg-deb", "--extract", package, root], check=True)
+    page = gzip.decompress((root / "usr/share/man/man1/mersenne.1.gz")
+                           .read_bytes())
+    expect(page == (SOURCE / "doc/mersenne.1").read_bytes(),
+           "the manual page is not doc/mersenne.1")
+    run = subprocess.run([root / "usr/bin/mersenne"], input=b"3\n3 7 8\n\n",
+                         capture_output=True)
+    expect(run.returncode == 0 and run.stdout.endswith(b": 3 7 ")
+           and run.stderr == b"", f"the packaged program ran as {run}")
+
+
+def check_exe(executable, folder):
+    image = executable.read_bytes()
+    expect(image[:2] == b"MZ", "mersenne.exe is no executable")
+    header = struct.unpack_from("<I", image, 0x3C)[0]
+    expect(image[header:header + 4] == b"PE\0\0", "mersenne.exe is no PE")
+    machine = struct.unpack_from("<H", image, header + 4)[0]
+    expect(machine == PE_MACHINE_I386, f"machine {machine:#x}")
+    optional_header = header + 24
+    subsystem = struct.unpack_from("<H", image, optional_header + 68)[0]
+    expect(subsystem == PE_SUBSYSTEM_CONSOLE, f"subsystem {subsystem}")
+    objdump = shutil.which("i686-w64-mingw32-objdump")
+    if objdump:
+        headers = subprocess.run([objdump, "-p", executable], check=True,
+                                 capture_output=True, text=True).stdout
+        dlls = {line.split(":", 1)[1].strip().lower()
+                for line in headers.splitlines() if "DLL Name:" in line}
+        expect(dlls <= SYSTEM_DLLS, f"mersenne.exe needs {sorted(dlls)}")
+
+
+def check_zip(package, folder):
+    top = f"mersenne-{VERSION}-win32"
+    with zipfile.ZipFile(package) as archive:
+        files = {name for name in archive.namelist() if not name.endswith("/")}
+        expect(files == {f"{top}/mersenne.exe", f"{top}/README.txt"},
+               f"the .zip holds {sorted(files)}")
+        archive.extractall(folder)
+    readme = folder / top / "README.txt"
+    expect(readme.exists() and readme.read_bytes()
+           == (SOURCE / "packaging/README.txt").read_bytes(),
+           "the README is not packaging/README.txt")
+    if (folder / top / "mersenne.exe").exists():
+        check_exe(folder / top / "mersenne.exe", folder)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--cpack", required=True)
+    parser.add_argument("--config", required=True)
+    parser.add_argument("--kind", choices=["deb", "zip"], required=True)
+    args = parser.parse_args()
+    with tempfile.TemporaryDirectory(prefix="mersenne-package-") as folder:
+        folder = pathlib.Path(folder)
+        package = make_package(args.cpack, args.config, folder,
+                               f".{args.kind}")
+        (check_deb if args.kind == "deb" else check_zip)(package, folder)
+    for failure in failures:
+        print(f"FAILED: {failure}")
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main()
