@@ -52,11 +52,11 @@ std::uint64_t ValueOfLeadingDigits(Chunk chunk, std::size_t count) {
   constexpr Chunk kEveryFourthByte = 0x000000FF000000FF;
   constexpr Chunk kHundredAndMillion = 100 + (Chunk{1000000} << 32);
   constexpr Chunk kOneAndTenThousand = 1 + (Chunk{10000} << 32);
-  constexpr int kTen = 10;
+  constexpr int kDecimalBase = 10;
   constexpr int kTwoBytes = 2 * kBitsPerByte;
   constexpr int kHalf = 32;
   const Chunk pairs =
-      ((digits * kTen) + (digits >> kBitsPerByte)) & kEveryOtherByte;
+      ((digits * kDecimalBase) + (digits >> kBitsPerByte)) & kEveryOtherByte;
   return (((pairs & kEveryFourthByte) * kHundredAndMillion) +
           (((pairs >> kTwoBytes) & kEveryFourthByte) * kOneAndTenThousand)) >>
          kHalf;

@@ -1,7 +1,5 @@
 #include "mersenne/text_console.h"
 
-#include "mersenne/decimal_prefix.h"
-
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -9,12 +7,13 @@
 #include <optional>
 #include <utility>
 
+#include "mersenne/decimal_prefix.h"
+
 namespace mersenne {
 namespace {
 
 constexpr int kLastSeparator = 32;  // every byte up to the blank
 constexpr unsigned char kCtrlZ = 26;
-constexpr int kDecimalBase = 10;
 constexpr std::string_view kInvalidNumber = "Invalid numeric input";
 
 bool IsSeparator(int byte) { return byte <= kLastSeparator; }
