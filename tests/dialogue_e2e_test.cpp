@@ -84,7 +84,12 @@ TEST(LargestCount, RunsToItsEndWithoutTouchingItsStorage) {
   EXPECT_EQ(outcome.error, "");
   EXPECT_EQ(outcome.exit_status, 0);
   constexpr long kFarBelowOneArrayKib = 256 * 1024;
-  EXPECT_LT(outcome.peak_memory_kib, kFarBelowOneArrayKib);
+  // AddressSanitizer checks every element read against its shadow, an
+  // eighth of the two arrays' size.
+  constexpr long kShadowOfTheArraysKib = 4 * 1024 * 1024 / 8;
+  EXPECT_LT(outcome.peak_memory_kib,
+            kFarBelowOneArrayKib +
+                (TargetUnderTest().sanitized ? kShadowOfTheArraysKib : 0));
 }
 
 }  // namespace

@@ -56,13 +56,23 @@ void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class FailureStop : public testing::TestWithParam<FailureCase> {};
 
+// The warning of AddressSanitizer's allocator when it refuses a block, as the
+// storage failures make it do.
+std::string WithoutRefusalWarning(const std::string& error) {
+  if (!TargetUnderTest().sanitized) return error;
+  static const std::regex kWarning(
+      "==\\d+==WARNING: AddressSanitizer failed to allocate 0x[0-9a-f]+ "
+      "bytes\n");
+  return std::regex_replace(error, kWarning, "");
+}
+
 TEST_P(FailureStop, ReportsOnStandardErrorAndEndsWithStatusOne) {
   const FailureCase& c = GetParam();
   const Outcome outcome = RunProgram(c.launch);
   EXPECT_EQ(outcome.signal, 0);
   EXPECT_EQ(outcome.exit_status, 1);
   EXPECT_EQ(outcome.output, c.output);
-  const ParsedReport report = ParseReport(outcome.error);
+  const ParsedReport report = ParseReport(WithoutRefusalWarning(outcome.error));
   EXPECT_EQ(report.failure_class, c.failure_class);
   EXPECT_EQ(report.message, c.message);
 }
@@ -138,16 +148,30 @@ INSTANTIATE_TEST_SUITE_P(
                     MessagesOfTheTarget().input_is_a_directory}),
     [](const auto& info) { return info.param.name; });
 
-// On Linux the address space is cut down for the storage failures. A 32-bit
-// Windows process has 2 GB of it, which one array of 500000000 elements
-// cannot have; what it has free besides depends on the system's layout, so
-// there is no count whose second array fails for sure.
+// On Linux the address space is cut down for the storage failures. Under
+// AddressSanitizer, which reserves terabytes for itself, its allocator is
+// told to refuse blocks above that size instead. A 32-bit Windows process
+// has 2 GB of address space, which one array of 500000000 elements cannot
+// have.
 Launch StorageRefused(const std::string& count) {
   Launch launch{.input = count + "\n"};
-  if (!TargetUnderTest().windows) {
+  if (TargetUnderTest().sanitized) {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    launch.environment = {std::string("ASAN_OPTIONS=") +
+                          (options ? options : "") +
+                          ":allocator_may_return_null=1"
+                          ":max_allocation_size_mb=64"};
+  } else if (!TargetUnderTest().windows) {
     launch.address_space_limit = kSmallAddressSpace;
   }
   return launch;
+}
+
+// Only the cut-down address space can give the first array and refuse the
+// second, which is as large: the sanitizer's limit is per block, and what a
+// Windows process has free besides depends on the system's layout.
+bool CanRefuseTheSecondArrayOnly() {
+  return !TargetUnderTest().windows && !TargetUnderTest().sanitized;
 }
 
 std::vector<FailureCase> StorageCases() {
@@ -156,7 +180,7 @@ std::vector<FailureCase> StorageCases() {
   std::vector<FailureCase> cases{
       {"FirstArray", StorageRefused(first_fails), CountPrompt(), "EOutOfMemory",
        "Out of memory."}};
-  if (!TargetUnderTest().windows) {
+  if (CanRefuseTheSecondArrayOnly()) {
     // 40 MB fits once in the space left, not twice.
     cases.push_back({"SecondArray", StorageRefused("10000000"),
                      Prompts("10000000"), "EOutOfMemory", "Out of memory."});
@@ -250,7 +274,7 @@ std::vector<AddressCase> AddressCases() {
                     "console.Flush(); / CheckInOut(console);"},
         AddressCase{"CountRange", {.input = "-1"},
                     "/ SetLength(ArrayA, count);"}};
-  if (!TargetUnderTest().windows) {
+  if (CanRefuseTheSecondArrayOnly()) {
     cases.push_back({"SecondArray", StorageRefused("10000000"),
                      "/ SetLength(MersenneNumbers, ArrayA.Length());"});
   }

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -38,7 +39,8 @@ void PlaceOnto(int fd, int target) {
 [[noreturn]] void StartChild(const Launch& launch, const std::array<int, 2>& in,
                              const std::array<int, 2>& out,
                              const std::array<int, 2>& err, const char* program,
-                             const std::vector<char*>& argv) {
+                             const std::vector<char*>& argv,
+                             const std::vector<char*>& envp) {
   signal(SIGPIPE, SIG_DFL);  // the test ignores it; the program must cope
   switch (launch.input_kind) {
     case Input::kPipe:
@@ -75,8 +77,31 @@ void PlaceOnto(int fd, int target) {
                        *launch.address_space_limit};
     if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(kChildSetupFailed);
   }
-  execv(program, argv.data());
+  execve(program, argv.data(), envp.data());
   _exit(kChildSetupFailed);
+}
+
+std::string_view NameOf(std::string_view entry) {
+  return entry.substr(0, entry.find('='));
+}
+
+// The test's environment with the launch's entries in place of its own.
+std::vector<std::string> EnvironmentOf(const Launch& launch) {
+  std::vector<std::string> entries = launch.environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const bool replaced = std::any_of(
+        launch.environment.begin(), launch.environment.end(),
+        [&](const std::string& own) { return NameOf(own) == NameOf(*entry); });
+    if (!replaced) entries.emplace_back(*entry);
+  }
+  return entries;
+}
+
+std::vector<char*> NullTerminated(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (std::string& s : strings) pointers.push_back(s.data());
+  pointers.push_back(nullptr);
+  return pointers;
 }
 
 // Feeds the input and collects both outputs at once, so that neither side
@@ -118,7 +143,8 @@ void Exchange(int input, std::string_view to_write, int output,
 }
 
 Target& MutableTarget() {
-  static Target target{false, MERSENNE_PROGRAM, "mersenne", "addr2line"};
+  static Target target{false, MERSENNE_PROGRAM, "mersenne", "addr2line",
+                       MERSENNE_SANITIZED};
   return target;
 }
 
@@ -128,7 +154,7 @@ const Target& TargetUnderTest() { return MutableTarget(); }
 
 void TestTheWindowsBuild(const std::string& program) {
   MutableTarget() = {true, program, "mersenne.exe",
-                     "i686-w64-mingw32-addr2line"};
+                     "i686-w64-mingw32-addr2line", false};
   // Wine's own messages would mix with the program's standard error.
   setenv("WINEDEBUG", "-all", 1);
 }
@@ -146,16 +172,16 @@ Outcome RunProgram(const Launch& launch) {
     arguments.insert(arguments.begin(), MERSENNE_WINE);
     program = MERSENNE_WINE;
   }
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
+  const std::vector<char*> argv = NullTerminated(arguments);
+  std::vector<std::string> environment = EnvironmentOf(launch);
+  const std::vector<char*> envp = NullTerminated(environment);
 
   const std::array<int, 2> in = MakePipe();
   const std::array<int, 2> out = MakePipe();
   const std::array<int, 2> err = MakePipe();
   const pid_t child = fork();
   Check(child >= 0, "fork");
-  if (child == 0) StartChild(launch, in, out, err, program.c_str(), argv);
+  if (child == 0) StartChild(launch, in, out, err, program.c_str(), argv, envp);
 
   close(in[kReadEnd]);
   close(out[kWriteEnd]);

@@ -28,6 +28,9 @@ struct Launch {
   std::vector<std::string> arguments{};
   // The executable started; empty: the program under test.
   std::string program{};
+  // NAME=value entries that the program's environment has in place of the
+  // test's own ones of those names.
+  std::vector<std::string> environment{};
 };
 
 struct Outcome {
@@ -45,6 +48,7 @@ struct Target {
   std::string program;      // the executable
   std::string module_name;  // as the failure report names it
   std::string addr2line;    // which turns its code locations into lines
+  bool sanitized = false;   // built with AddressSanitizer
 };
 
 const Target& TargetUnderTest();
