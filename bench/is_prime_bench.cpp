@@ -15,9 +15,9 @@ void BM_IsPrimeLargestPrime(benchmark::State& state) {
     benchmark::DoNotOptimize(x);
     benchmark::DoNotOptimize(mersenne::IsPrime(x));
   }
-  state.counters["divisions/s"] = benchmark::Counter(
-      static_cast<double>(state.iterations() * kDivisions),
-      benchmark::Counter::kIsRate);
+  state.counters["divisions/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * kDivisions),
+                         benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_IsPrimeLargestPrime);
 

@@ -20,8 +20,7 @@ class RepeatingInput final : public host_console::StandardStreams {
   explicit RepeatingInput(std::string block) : block_(std::move(block)) {}
 
   host_console::ReadResult Read(std::span<char> buffer) override {
-    const std::size_t size =
-        std::min(buffer.size(), block_.size() - position_);
+    const std::size_t size = std::min(buffer.size(), block_.size() - position_);
     std::copy_n(block_.data() + position_, size, buffer.data());
     position_ = (position_ + size) % block_.size();
     return {size, {}};
@@ -45,8 +44,8 @@ Block NumbersOfDigits(int digits) {
   constexpr std::uint32_t kSeed = 1;
   std::int64_t smallest = 1;
   for (int i = 1; i < digits; ++i) smallest *= 10;
-  const std::int64_t largest = std::min<std::int64_t>(
-      smallest * 10 - 1, std::int64_t{2147483647});
+  const std::int64_t largest =
+      std::min<std::int64_t>(smallest * 10 - 1, std::int64_t{2147483647});
   std::mt19937 random(kSeed);
   std::uniform_int_distribution<std::int64_t> number(smallest, largest);
   Block block;

@@ -46,8 +46,9 @@ BENCHMARK(BM_SelectionSevens);
 
 // About one in twenty is prime and costs up to 46340 divisions.
 void BM_SelectionRandomNumbers(benchmark::State& state) {
-  FillArrayA(
-      [](std::mt19937& random) { return static_cast<std::int32_t>(random() >> 1); });
+  FillArrayA([](std::mt19937& random) {
+    return static_cast<std::int32_t>(random() >> 1);
+  });
   RunSelection(state);
 }
 BENCHMARK(BM_SelectionRandomNumbers)->Unit(benchmark::kMillisecond);

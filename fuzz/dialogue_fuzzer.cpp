@@ -43,7 +43,8 @@ Outcome RunTheDialogue(const StreamSetup& setup) {
 
 [[noreturn]] void Mismatch(const char* what, const std::string& program,
                            const std::string& model) {
-  std::fprintf(stderr, "%s differs from the model\n  program: %s\n  model:   %s\n",
+  std::fprintf(stderr,
+               "%s differs from the model\n  program: %s\n  model:   %s\n",
                what, program.c_str(), model.c_str());
   std::abort();
 }

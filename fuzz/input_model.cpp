@@ -28,7 +28,8 @@ std::optional<std::int32_t> WordValue(std::string_view word) {
   }
   word.remove_prefix(std::min(word.find_first_not_of('0'), word.size()));
   if (word.size() > 10) return std::nullopt;
-  const std::int64_t magnitude = word.empty() ? 0 : std::stoll(std::string(word));
+  const std::int64_t magnitude =
+      word.empty() ? 0 : std::stoll(std::string(word));
   const std::int64_t value = negative ? -magnitude : magnitude;
   if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
   return static_cast<std::int32_t>(value);

@@ -18,7 +18,7 @@ class ModelInput {
 
   struct Integer {
     std::int32_t value = 0;
-    bool valid = true;  // false: "Invalid numeric input"
+    bool valid = true;    // false: "Invalid numeric input"
     bool at_end = false;  // the input ended before a word
   };
   Integer ReadInteger();

@@ -16,8 +16,8 @@ namespace {
 
 [[noreturn]] void Mismatch(const char* what, int read, long long program,
                            long long model) {
-  std::fprintf(stderr, "read %d: %s is %lld, the model says %lld\n", read,
-               what, program, model);
+  std::fprintf(stderr, "read %d: %s is %lld, the model says %lld\n", read, what,
+               program, model);
   std::abort();
 }
 
@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     if (console.Failed() != !expected.valid) {
       Mismatch("the failure", read, console.Failed(), !expected.valid);
     }
-    if (value != expected.value) Mismatch("the value", read, value, expected.value);
+    if (value != expected.value)
+      Mismatch("the value", read, value, expected.value);
     if (!expected.valid) {
       if (console.FailureMessage() != "Invalid numeric input") std::abort();
       return 0;

@@ -16,8 +16,7 @@ struct StreamSetup {
   std::string_view input;
 };
 
-inline StreamSetup TakeStreamSetup(const std::uint8_t* data,
-                                   std::size_t size) {
+inline StreamSetup TakeStreamSetup(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return {};
   constexpr std::uint8_t kWholeReads = 0x80;
   constexpr std::uint8_t kCharacterDevice = 0x40;

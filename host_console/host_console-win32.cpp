@@ -80,8 +80,8 @@ std::unique_ptr<StandardStreams> OpenStandardStreams() {
 std::string ExecutableFileName() {
   std::string path(MAX_PATH, '\0');
   for (;;) {
-    const DWORD length = GetModuleFileNameA(
-        nullptr, path.data(), static_cast<DWORD>(path.size()));
+    const DWORD length = GetModuleFileNameA(nullptr, path.data(),
+                                            static_cast<DWORD>(path.size()));
     // A path that fills the buffer may have been cut short.
     if (length < path.size()) {
       path.resize(length);
@@ -98,9 +98,8 @@ std::uint32_t CodeOffset(const void* address) {
   // shows.
   const auto loaded_at =
       reinterpret_cast<std::uintptr_t>(GetModuleHandleA(nullptr));
-  return static_cast<std::uint32_t>(
-      reinterpret_cast<std::uintptr_t>(address) - loaded_at +
-      MERSENNE_IMAGE_BASE);
+  return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(address) -
+                                    loaded_at + MERSENNE_IMAGE_BASE);
 }
 
 void WriteFailureReport(std::string_view ansi_report) {

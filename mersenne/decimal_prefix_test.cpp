@@ -61,7 +61,9 @@ struct PrefixCase {
   Parsed expected;
 };
 
-void PrintTo(const PrefixCase& c, std::ostream* os) { *os << '"' << c.word << '"'; }
+void PrintTo(const PrefixCase& c, std::ostream* os) {
+  *os << '"' << c.word << '"';
+}
 
 class DecimalPrefixCases : public testing::TestWithParam<PrefixCase> {};
 
@@ -73,26 +75,27 @@ TEST_P(DecimalPrefixCases, ReadsSignAndDigits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Words, DecimalPrefixCases,
-    testing::Values(
-        PrefixCase{"", {std::nullopt, 0}}, PrefixCase{"-", {std::nullopt, 1}},
-        PrefixCase{"+", {std::nullopt, 1}}, PrefixCase{"7", {7, 1}},
-        PrefixCase{"-0", {0, 2}}, PrefixCase{"+12", {12, 3}},
-        PrefixCase{"12345678", {12345678, 8}},
-        PrefixCase{"123456789", {123456789, 9}},
-        PrefixCase{"2147483647", {2147483647, 10}},
-        PrefixCase{"2147483648", {std::nullopt, 10}},
-        PrefixCase{"-2147483648", {INT32_MIN, 11}},
-        PrefixCase{"-2147483649", {std::nullopt, 11}},
-        PrefixCase{"9999999999999999", {std::nullopt, 16}},
-        PrefixCase{std::string(31, '0') + "1", {1, 32}},
-        PrefixCase{"-" + std::string(30, '0') + "9", {-9, 32}},
-        PrefixCase{std::string(32, '9'), {std::nullopt, 32}},
-        PrefixCase{"12abc", {12, 2}},
-        PrefixCase{"1,5", {1, 1}}, PrefixCase{"+-1", {std::nullopt, 1}},
-        PrefixCase{"0x10", {0, 1}}, PrefixCase{"12345678:", {12345678, 8}},
-        PrefixCase{"12345678/", {12345678, 8}},
-        PrefixCase{"1234567\xB0", {1234567, 7}},
-        PrefixCase{"1234567\x80", {1234567, 7}}),
+    testing::Values(PrefixCase{"", {std::nullopt, 0}},
+                    PrefixCase{"-", {std::nullopt, 1}},
+                    PrefixCase{"+", {std::nullopt, 1}}, PrefixCase{"7", {7, 1}},
+                    PrefixCase{"-0", {0, 2}}, PrefixCase{"+12", {12, 3}},
+                    PrefixCase{"12345678", {12345678, 8}},
+                    PrefixCase{"123456789", {123456789, 9}},
+                    PrefixCase{"2147483647", {2147483647, 10}},
+                    PrefixCase{"2147483648", {std::nullopt, 10}},
+                    PrefixCase{"-2147483648", {INT32_MIN, 11}},
+                    PrefixCase{"-2147483649", {std::nullopt, 11}},
+                    PrefixCase{"9999999999999999", {std::nullopt, 16}},
+                    PrefixCase{std::string(31, '0') + "1", {1, 32}},
+                    PrefixCase{"-" + std::string(30, '0') + "9", {-9, 32}},
+                    PrefixCase{std::string(32, '9'), {std::nullopt, 32}},
+                    PrefixCase{"12abc", {12, 2}}, PrefixCase{"1,5", {1, 1}},
+                    PrefixCase{"+-1", {std::nullopt, 1}},
+                    PrefixCase{"0x10", {0, 1}},
+                    PrefixCase{"12345678:", {12345678, 8}},
+                    PrefixCase{"12345678/", {12345678, 8}},
+                    PrefixCase{"1234567\xB0", {1234567, 7}},
+                    PrefixCase{"1234567\x80", {1234567, 7}}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 // Every length up to the longest word, so that the digits end at each place

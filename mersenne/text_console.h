@@ -57,7 +57,8 @@ class TextConsole {
   // Consumes the bytes up to the next word; false when the input ends first.
   bool SkipSeparators();
   // The next word is read where it stands in the buffer when its longest
-  // possible run is there, and byte by byte, across refills, otherwise. Either gives no value for a word that is no 32-bit integer.
+  // possible run is there, and byte by byte, across refills, otherwise. Either
+  // gives no value for a word that is no 32-bit integer.
   bool WholeWordIsBuffered() const;
   std::optional<std::int32_t> ReadBufferedWord();
   std::optional<std::int32_t> ReadWordAcrossRefills();

@@ -49,7 +49,8 @@ class ReadIntegerCases
 
 TEST_P(ReadIntegerCases, ReadsWordsAsDecimalIntegers) {
   const auto& [c, setup] = GetParam();
-  FakeStandardStreams streams(c.input + std::string(setup.trailing_blanks, ' '));
+  FakeStandardStreams streams(c.input +
+                              std::string(setup.trailing_blanks, ' '));
   streams.SetReadSize(setup.read_size);
   TextConsole console(streams);
   for (const std::int32_t expected : c.values) {
@@ -67,6 +68,7 @@ TEST_P(ReadIntegerCases, ReadsWordsAsDecimalIntegers) {
 
 const std::string kZeros28(28, '0');
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     WordsAndSeparators, ReadIntegerCases,
     testing::Combine(
@@ -111,6 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
       return std::get<0>(info.param).name + "_" + std::get<1>(info.param).name;
     });
+// clang-format on
 
 struct SkipCase {
   std::string name;
@@ -130,6 +133,7 @@ TEST_P(SkipLineCases, ConsumesThroughTheNextLineFeed) {
   EXPECT_FALSE(console.Failed()) << console.FailureMessage();
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     LineEnds, SkipLineCases,
     testing::Values(SkipCase{"LineFeed", "5 6\n7", 7},
@@ -141,6 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SkipCase{"EndOfInput", "5 6", 0},
                     SkipCase{"CtrlZStopsTheSkip", "5\x1A\n7", 0}),
     [](const auto& info) { return info.param.name; });
+// clang-format on
 
 TEST(TextConsoleInput, AsksForNoMoreInputOnceItHasEnded) {
   FakeStandardStreams streams("1");

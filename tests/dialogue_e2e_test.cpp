@@ -66,9 +66,9 @@ TEST(Arguments, AreIgnoredAndDoNotNameTheModule) {
 
   const Outcome failed =
       RunProgram({.input = "x", .arguments = {"/elsewhere/other.exe"}});
-  EXPECT_NE(failed.error.find(" in module " + TargetUnderTest().module_name +
-                              " at "),
-            std::string::npos)
+  EXPECT_NE(
+      failed.error.find(" in module " + TargetUnderTest().module_name + " at "),
+      std::string::npos)
       << failed.error;
 }
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "tests/program_run.h"
-#include "tests/support/expected_output.h"
 #include "tests/support/code_pages.h"
+#include "tests/support/expected_output.h"
 
 namespace end_to_end {
 namespace {
@@ -86,6 +86,7 @@ std::string ManySevens(int count) {
   return input;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     InputWords, FailureStop,
     testing::Values(
@@ -104,6 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"CountTooLargeForItsStorage", {.input = "536870912\n"},
                     CountPrompt(), "ERangeError", "Range check error."}),
     [](const auto& info) { return info.param.name; });
+// clang-format on
 
 // The system's own descriptions of the errors met below, as Linux and Wine
 // give them.
@@ -116,15 +118,16 @@ struct SystemMessages {
 };
 
 const SystemMessages& MessagesOfTheTarget() {
-  static const SystemMessages kLinux{
-      "No space left on device.", "Bad file descriptor.", "Broken pipe.",
-      "Bad file descriptor.", "Is a directory."};
+  static const SystemMessages kLinux{"No space left on device.",
+                                     "Bad file descriptor.", "Broken pipe.",
+                                     "Bad file descriptor.", "Is a directory."};
   static const SystemMessages kWine{"Disk full.", "Invalid handle.",
                                     "Pipe not connected.", "Invalid function.",
                                     "Invalid function."};
   return TargetUnderTest().windows ? kWine : kLinux;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Streams, FailureStop,
     testing::Values(
@@ -147,6 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CountPrompt(), "EInOutError",
                     MessagesOfTheTarget().input_is_a_directory}),
     [](const auto& info) { return info.param.name; });
+// clang-format on
 
 // On Linux the address space is cut down for the storage failures. Under
 // AddressSanitizer, which reserves terabytes for itself, its allocator is
@@ -177,9 +181,9 @@ bool CanRefuseTheSecondArrayOnly() {
 std::vector<FailureCase> StorageCases() {
   const std::string first_fails =
       TargetUnderTest().windows ? "500000000" : "100000000";
-  std::vector<FailureCase> cases{
-      {"FirstArray", StorageRefused(first_fails), CountPrompt(), "EOutOfMemory",
-       "Out of memory."}};
+  std::vector<FailureCase> cases{{"FirstArray", StorageRefused(first_fails),
+                                  CountPrompt(), "EOutOfMemory",
+                                  "Out of memory."}};
   if (CanRefuseTheSecondArrayOnly()) {
     // 40 MB fits once in the space left, not twice.
     cases.push_back({"SecondArray", StorageRefused("10000000"),
@@ -188,7 +192,8 @@ std::vector<FailureCase> StorageCases() {
   return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Storage, FailureStop, testing::ValuesIn(StorageCases()),
+INSTANTIATE_TEST_SUITE_P(Storage, FailureStop,
+                         testing::ValuesIn(StorageCases()),
                          [](const auto& info) { return info.param.name; });
 
 // The report goes through the conversion from the ANSI to the OEM code page
@@ -209,9 +214,9 @@ TEST(ModuleName, IsRecodedWithTheReport) {
   const Outcome outcome =
       RunProgram({.input = "x", .program = renamed.string()});
   fs::remove_all(folder);
-  EXPECT_EQ(outcome.error.substr(0, outcome.error.find(" at ")),
-            "Exception EInOutError in module " +
-                test_support::Oem866("Мерсенн"));
+  EXPECT_EQ(
+      outcome.error.substr(0, outcome.error.find(" at ")),
+      "Exception EInOutError in module " + test_support::Oem866("Мерсенн"));
 }
 
 std::string Trimmed(const std::string& line) {
@@ -222,8 +227,8 @@ std::string Trimmed(const std::string& line) {
 // The source line that addr2line names for an address in the program,
 // after the line before it: "previous / named".
 std::string SourceLinesFor(const std::string& address) {
-  const std::string command = TargetUnderTest().addr2line + " -e '" +
-                              ProgramPath() + "' 0x" + address;
+  const std::string command =
+      TargetUnderTest().addr2line + " -e '" + ProgramPath() + "' 0x" + address;
   std::FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return {};
   char location[4096] = {};
@@ -263,17 +268,21 @@ TEST_P(ReportedAddress, NamesTheSourceLineOfTheFailingCheck) {
 
 std::vector<AddressCase> AddressCases() {
   std::vector<AddressCase> cases{
-        AddressCase{"CountWord", {.input = "x"},
-                    "console.SkipLine(); / CheckInOut(console);"},
-        AddressCase{"ElementWord", {.input = "1\nx"},
-                    "ArrayA[i] = console.ReadInteger(); / "
-                    "CheckInOut(console);"},
-        AddressCase{"FirstPrompt", {.output = Output::kDevFull},
-                    "console.EndWriteStep(); / CheckInOut(console);"},
-        AddressCase{"FinalFlush", {.output = Output::kReaderGone},
-                    "console.Flush(); / CheckInOut(console);"},
-        AddressCase{"CountRange", {.input = "-1"},
-                    "/ SetLength(ArrayA, count);"}};
+      AddressCase{"CountWord",
+                  {.input = "x"},
+                  "console.SkipLine(); / CheckInOut(console);"},
+      AddressCase{"ElementWord",
+                  {.input = "1\nx"},
+                  "ArrayA[i] = console.ReadInteger(); / "
+                  "CheckInOut(console);"},
+      AddressCase{"FirstPrompt",
+                  {.output = Output::kDevFull},
+                  "console.EndWriteStep(); / CheckInOut(console);"},
+      AddressCase{"FinalFlush",
+                  {.output = Output::kReaderGone},
+                  "console.Flush(); / CheckInOut(console);"},
+      AddressCase{
+          "CountRange", {.input = "-1"}, "/ SetLength(ArrayA, count);"}};
   if (CanRefuseTheSecondArrayOnly()) {
     cases.push_back({"SecondArray", StorageRefused("10000000"),
                      "/ SetLength(MersenneNumbers, ArrayA.Length());"});

@@ -163,8 +163,7 @@ std::string ProgramPath() { return TargetUnderTest().program; }
 
 Outcome RunProgram(const Launch& launch) {
   signal(SIGPIPE, SIG_IGN);
-  std::string program =
-      launch.program.empty() ? ProgramPath() : launch.program;
+  std::string program = launch.program.empty() ? ProgramPath() : launch.program;
   std::vector<std::string> arguments = launch.arguments;
   if (arguments.empty()) arguments.push_back(program);
   if (TargetUnderTest().windows) {

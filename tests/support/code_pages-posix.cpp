@@ -1,9 +1,9 @@
-#include "tests/support/code_pages.h"
-
 #include <iconv.h>
 
 #include <cerrno>
 #include <stdexcept>
+
+#include "tests/support/code_pages.h"
 
 namespace test_support {
 

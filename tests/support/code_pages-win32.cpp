@@ -25,9 +25,8 @@ std::string Recode(std::string_view text, const char* from_code,
   const UINT from = CodePageNamed(from_code);
   const UINT to = CodePageNamed(to_code);
   const auto size = static_cast<int>(text.size());
-  const int wide_size =
-      MultiByteToWideChar(from, MB_ERR_INVALID_CHARS, text.data(), size,
-                          nullptr, 0);
+  const int wide_size = MultiByteToWideChar(from, MB_ERR_INVALID_CHARS,
+                                            text.data(), size, nullptr, 0);
   if (wide_size == 0) {
     throw std::runtime_error("cannot convert " + std::string(text));
   }
@@ -37,8 +36,8 @@ std::string Recode(std::string_view text, const char* from_code,
   const int result_size = WideCharToMultiByte(to, 0, wide.data(), wide_size,
                                               nullptr, 0, nullptr, nullptr);
   std::string result(result_size, '\0');
-  WideCharToMultiByte(to, 0, wide.data(), wide_size, result.data(),
-                      result_size, nullptr, nullptr);
+  WideCharToMultiByte(to, 0, wide.data(), wide_size, result.data(), result_size,
+                      nullptr, nullptr);
   return result;
 }
 
