@@ -32,7 +32,7 @@ IoError WriteAll(int fd, std::string_view bytes) {
 }
 
 bool IsCharacterDevice(int fd) {
-  struct stat status;
+  struct stat status {};
   return fstat(fd, &status) == 0 && S_ISCHR(status.st_mode);
 }
 
@@ -93,9 +93,11 @@ std::unique_ptr<StandardStreams> OpenStandardStreams() {
 }
 
 std::string ExecutableFileName() {
-  // The kernel keeps the path it executed, whatever argv[0] says.
-  const std::string_view path =
-      reinterpret_cast<const char*>(getauxval(AT_EXECFN));
+  // The kernel keeps the path it executed, whatever argv[0] says, and gives
+  // its address as an integer.
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
+  const auto* executed = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
+  const std::string_view path = executed;
   return std::string(path.substr(path.rfind('/') + 1));
 }
 

@@ -66,8 +66,8 @@ class Win32StandardStreams final : public StandardStreams {
   }
 
  private:
-  const HANDLE input_;
-  const HANDLE output_;
+  HANDLE input_;
+  HANDLE output_;
   const bool output_is_character_device_;
 };
 

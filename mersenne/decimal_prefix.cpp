@@ -14,9 +14,9 @@ using Chunk = std::uint64_t;
 constexpr std::size_t kChunkBytes = sizeof(Chunk);
 constexpr int kBitsPerByte = 8;
 
-constexpr Chunk EveryByte(unsigned char byte) {
-  return Chunk{0x0101010101010101} * byte;
-}
+constexpr Chunk kOneInEveryByte = 0x0101010101010101;
+
+constexpr Chunk EveryByte(unsigned char byte) { return kOneInEveryByte * byte; }
 
 constexpr std::uint64_t kChunkOfTens = 100000000;  // 10 to the chunk's bytes
 

@@ -29,7 +29,7 @@ void TextConsole::WriteText(std::string_view console_text) {
 }
 
 void TextConsole::WriteInteger(std::int32_t value) {
-  std::array<char, std::numeric_limits<std::int32_t>::digits10 + 2> digits;
+  std::array<char, std::numeric_limits<std::int32_t>::digits10 + 2> digits{};
   const auto end = std::to_chars(digits.begin(), digits.end(), value).ptr;
   Append({digits.begin(), end});
 }

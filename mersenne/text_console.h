@@ -50,7 +50,7 @@ class TextConsole {
   const std::string& FailureMessage() const { return failure_message_; }
 
  private:
-  static constexpr std::size_t kBufferSize = 64 * 1024;
+  static constexpr std::size_t kBufferSize = std::size_t{64} * 1024;
   static constexpr int kEndOfInput = -1;
   static constexpr std::size_t kLongestWord = 32;
 
@@ -77,7 +77,7 @@ class TextConsole {
   std::size_t input_size_ = 0;
   bool input_ended_ = false;
 
-  std::array<char, kBufferSize> output_;
+  std::array<char, kBufferSize> output_{};
   std::size_t output_size_ = 0;
 
   std::string failure_message_;
