@@ -3,34 +3,18 @@
 #include <string_view>
 
 #include "host_console/host_console.h"
+#include "host_console/win32_error.h"
 
 namespace host_console {
 namespace {
 
-// The system's own description of the error, in the ANSI code page, as the
-// failure report takes it.
-IoError DescribeSystemError(DWORD error) {
-  char* text = nullptr;
-  const DWORD length = FormatMessageA(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-          FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-  if (length == 0) return "System error " + std::to_string(error);
-  std::string description(text, length);
-  LocalFree(text);
-  // The system ends its descriptions with a line break.
-  const std::size_t end = description.find_last_not_of("\r\n ");
-  description.erase(end == std::string::npos ? 0 : end + 1);
-  return description;
-}
-
-// WriteFile takes at most a DWORD's worth of bytes per call.
+// WriteFile may deliver less than it is given, to a pipe for one.
 IoError WriteAll(HANDLE handle, std::string_view bytes) {
   while (!bytes.empty()) {
     DWORD written = 0;
     const auto size = static_cast<DWORD>(bytes.size());
     if (!WriteFile(handle, bytes.data(), size, &written, nullptr)) {
-      return DescribeSystemError(GetLastError());
+      return DescribeWin32Error(GetLastError());
     }
     bytes.remove_prefix(written);
   }
@@ -54,7 +38,7 @@ class Win32StandardStreams final : public StandardStreams {
     // A pipe whose writer has closed its end reads as this error: that is
     // the end of the input, not a failure.
     if (error == ERROR_BROKEN_PIPE) return {0, {}};
-    return {0, DescribeSystemError(error)};
+    return {0, DescribeWin32Error(error)};
   }
 
   IoError Write(std::span<const char> bytes) override {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -198,25 +199,58 @@ INSTANTIATE_TEST_SUITE_P(Storage, FailureStop,
 
 // The report goes through the conversion from the ANSI to the OEM code page
 // whole, module name included.
+// A fresh folder for a copy of the program, removed with what it holds.
+class ProgramCopy {
+ public:
+  // Copies the program under test to name, in subfolders of a fresh folder.
+  ProgramCopy(const std::filesystem::path& subfolders,
+              const std::string& name) {
+    namespace fs = std::filesystem;
+    std::string folder_template =
+        (fs::temp_directory_path() / "mersenne-test-XXXXXX").string();
+    if (mkdtemp(folder_template.data()) == nullptr) {
+      throw std::runtime_error("mkdtemp failed");
+    }
+    folder_ = folder_template;
+    fs::create_directories(folder_ / subfolders);
+    path_ = folder_ / subfolders / name;
+    fs::copy_file(ProgramPath(), path_);
+  }
+  ProgramCopy(const ProgramCopy&) = delete;
+  ProgramCopy& operator=(const ProgramCopy&) = delete;
+  ~ProgramCopy() { std::filesystem::remove_all(folder_); }
+
+  std::string Path() const { return path_.string(); }
+
+ private:
+  std::filesystem::path folder_;
+  std::filesystem::path path_;
+};
+
+std::string ModuleNamed(const Outcome& outcome) {
+  const std::string before = "Exception EInOutError in module ";
+  if (outcome.error.rfind(before, 0) != 0) return outcome.error;
+  return outcome.error.substr(before.size(),
+                              outcome.error.find(" at ") - before.size());
+}
+
 TEST(ModuleName, IsRecodedWithTheReport) {
   if (TargetUnderTest().windows) {
     GTEST_SKIP() << "Wine's ANSI code page follows the Linux locale, which "
                     "need not be Russian";
   }
-  namespace fs = std::filesystem;
-  std::string folder_template =
-      (fs::temp_directory_path() / "mersenne-test-XXXXXX").string();
-  ASSERT_NE(mkdtemp(folder_template.data()), nullptr);
-  const fs::path folder(folder_template);
-  const fs::path renamed = folder / test_support::Windows1251("Мерсенн");
-  fs::copy_file(ProgramPath(), renamed);
+  const ProgramCopy renamed("", test_support::Windows1251("Мерсенн"));
+  const Outcome outcome = RunProgram({.input = "x", .program = renamed.Path()});
+  EXPECT_EQ(ModuleNamed(outcome), test_support::Oem866("Мерсенн"));
+}
 
-  const Outcome outcome =
-      RunProgram({.input = "x", .program = renamed.string()});
-  fs::remove_all(folder);
-  EXPECT_EQ(
-      outcome.error.substr(0, outcome.error.find(" at ")),
-      "Exception EInOutError in module " + test_support::Oem866("Мерсенн"));
+// Longer than the 260 bytes that Windows paths were once limited to.
+TEST(ModuleName, IsWholeFromADeepFolder) {
+  const std::string deep = std::string(100, 'a') + "/" + std::string(100, 'b') +
+                           "/" + std::string(100, 'c');
+  const ProgramCopy copy(deep, TargetUnderTest().module_name);
+  const Outcome outcome = RunProgram({.input = "x", .program = copy.Path()});
+  EXPECT_EQ(ModuleNamed(outcome), TargetUnderTest().module_name);
 }
 
 std::string Trimmed(const std::string& line) {
