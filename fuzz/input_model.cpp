@@ -12,6 +12,7 @@ namespace {
 constexpr char kCtrlZ = 26;
 constexpr std::size_t kLongestWord = 32;
 constexpr std::int32_t kLargestCount = 536870911;
+constexpr std::size_t kMostSignificantDigits = 10;  // as in 2147483647
 // Every prime 2^p - 1 with p prime that fits in 32 bits.
 constexpr std::array<std::int32_t, 8> kMersennePrimes = {
     3, 7, 31, 127, 8191, 131071, 524287, 2147483647};
@@ -27,7 +28,7 @@ std::optional<std::int32_t> WordValue(std::string_view word) {
     return std::nullopt;
   }
   word.remove_prefix(std::min(word.find_first_not_of('0'), word.size()));
-  if (word.size() > 10) return std::nullopt;
+  if (word.size() > kMostSignificantDigits) return std::nullopt;
   const std::int64_t magnitude =
       word.empty() ? 0 : std::stoll(std::string(word));
   const std::int64_t value = negative ? -magnitude : magnitude;
