@@ -54,13 +54,16 @@ class TextConsole {
   static constexpr int kEndOfInput = -1;
   static constexpr std::size_t kLongestWord = 32;
 
+  // The steps of every read, inline so that a read costs no calls but the
+  // parser's; defined, and used, in text_console.cpp alone.
+  //
   // Consumes the bytes up to the next word; false when the input ends first.
-  bool SkipSeparators();
+  inline bool SkipSeparators();
   // The next word is read where it stands in the buffer when its longest
   // possible run is there, and byte by byte, across refills, otherwise. Either
   // gives no value for a word that is no 32-bit integer.
-  bool WholeWordIsBuffered() const;
-  std::optional<std::int32_t> ReadBufferedWord();
+  inline bool WholeWordIsBuffered() const;
+  inline std::optional<std::int32_t> ReadBufferedWord();
   std::optional<std::int32_t> ReadWordAcrossRefills();
   // The next input byte, not consumed, or kEndOfInput.
   int PeekByte();
