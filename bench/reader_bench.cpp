@@ -25,7 +25,7 @@ class RepeatingInput final : public host_console::StandardStreams {
     position_ = (position_ + size) % block_.size();
     return {size, {}};
   }
-  host_console::IoError Write(std::span<const char>) override { return {}; }
+  std::error_code Write(std::span<const char>) override { return {}; }
   bool OutputIsCharacterDevice() const override { return false; }
 
  private:

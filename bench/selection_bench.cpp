@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <random>
 
@@ -14,7 +15,7 @@ constexpr std::uint32_t kSeed = 1;
 
 void FillArrayA(const std::function<std::int32_t(std::mt19937&)>& element) {
   std::mt19937 random(kSeed);
-  mersenne::SetLength(mersenne::ArrayA, kElements);
+  if (mersenne::SetLength(mersenne::ArrayA, kElements)) std::abort();
   for (std::int32_t i = 0; i < kElements; ++i) {
     mersenne::ArrayA[i] = element(random);
   }
@@ -22,7 +23,7 @@ void FillArrayA(const std::function<std::int32_t(std::mt19937&)>& element) {
 
 void RunSelection(benchmark::State& state) {
   for (auto _ : state) {
-    mersenne::SelectMersenneNumbers();
+    if (mersenne::SelectMersenneNumbers(kElements)) std::abort();
     benchmark::DoNotOptimize(mersenne::MersenneCount);
   }
   state.SetItemsProcessed(state.iterations() * kElements);

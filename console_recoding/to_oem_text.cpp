@@ -12,6 +12,8 @@ constexpr unsigned char kAnsiSmallEr = 0xF0;
 constexpr unsigned char kCapitalAToSmallPeShift = 0xC0 - 0x80;
 constexpr unsigned char kSmallErToSmallYaShift = 0xF0 - 0xE0;
 
+}  // namespace
+
 char ToOemByte(char ansi) {
   const auto byte = static_cast<unsigned char>(ansi);
   if (byte >= kAnsiSmallEr) {
@@ -22,8 +24,6 @@ char ToOemByte(char ansi) {
   }
   return ansi;
 }
-
-}  // namespace
 
 std::string ToOemText(std::string_view text) {
   std::string oem(text.size(), '\0');

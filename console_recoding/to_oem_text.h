@@ -12,6 +12,9 @@ namespace console_recoding {
 // string of the same length.
 std::string ToOemText(std::string_view text);
 
+// The OEM 866 byte of one Windows-1251 byte, for a text recoded in place.
+char ToOemByte(char ansi);
+
 }  // namespace console_recoding
 
 #endif  // MERSENNE_CONSOLE_RECODING_TO_OEM_TEXT_H_

@@ -1,6 +1,7 @@
 // The whole dialogue on arbitrary input, with the console in memory, held to
 // the model: the bytes of standard output, and the failure, if any.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -30,12 +31,11 @@ Outcome RunTheDialogue(const StreamSetup& setup) {
   streams.SetReadSize(setup.read_size);
   mersenne::TextConsole console(streams);
   Outcome outcome;
-  try {
-    mersenne::RunDialogue(console);
-  } catch (const mersenne::Failure& failure) {
+  if (const auto failure = mersenne::RunDialogue(console)) {
     console.Flush();
-    outcome.failure_class = mersenne::ClassName(failure.failure_class);
-    outcome.message = failure.message;
+    outcome.failure_class = mersenne::ClassName(failure->failure_class);
+    std::array<char, 256> description{};
+    outcome.message = mersenne::FailureMessage(failure->error, description);
   }
   outcome.output = streams.Output();
   return outcome;

@@ -9,6 +9,7 @@
 
 #include "fuzz/input_model.h"
 #include "fuzz/stream_setup.h"
+#include "mersenne/failure.h"
 #include "mersenne/text_console.h"
 #include "tests/support/fake_standard_streams.h"
 
@@ -51,7 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     if (value != expected.value)
       Mismatch("the value", read, value, expected.value);
     if (!expected.valid) {
-      if (console.FailureMessage() != "Invalid numeric input") std::abort();
+      if (console.Error() != mersenne::ProgramError::kInvalidNumericInput) {
+        std::abort();
+      }
       return 0;
     }
     if (expected.at_end) {

@@ -36,9 +36,9 @@ constexpr char16_t kTwoByteLead = 0xC0;
 constexpr char16_t kThreeByteLead = 0xE0;
 constexpr char16_t kLargestTwoByteCodePoint = 0x7FF;
 
-void AppendUtf8(char16_t code_point, std::string& utf8) {
+char* PutUtf8(char16_t code_point, char* utf8) {
   const auto append = [&utf8](unsigned value) {
-    utf8.push_back(static_cast<char>(value));
+    *utf8++ = static_cast<char>(value);
   };
   if (code_point <= kLargestTwoByteCodePoint) {
     append(kTwoByteLead | (code_point >> kBitsPerContinuationByte));
@@ -48,22 +48,22 @@ void AppendUtf8(char16_t code_point, std::string& utf8) {
            ((code_point >> kBitsPerContinuationByte) & kContinuationBits));
   }
   append(kContinuationMark | (code_point & kContinuationBits));
+  return utf8;
 }
 
 }  // namespace
 
-std::string Oem866ToUtf8(std::string_view oem) {
-  std::string utf8;
-  utf8.reserve(oem.size() * 2);
+std::size_t Oem866ToUtf8(std::span<const char> oem, std::span<char> utf8) {
+  char* end = utf8.data();
   for (const char c : oem) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte < kFirstNonAscii) {
-      utf8.push_back(c);
+      *end++ = c;
     } else {
-      AppendUtf8(kUpperHalf[byte - kFirstNonAscii], utf8);
+      end = PutUtf8(kUpperHalf[byte - kFirstNonAscii], end);
     }
   }
-  return utf8;
+  return static_cast<std::size_t>(end - utf8.data());
 }
 
 }  // namespace host_console

@@ -3,17 +3,13 @@
 
 #include <cstddef>
 #include <span>
-#include <string>
+#include <system_error>
 
 namespace host_console {
 
-// The system's own description of why a read or a write failed; empty when it
-// succeeded.
-using IoError = std::string;
-
 struct ReadResult {
-  std::size_t size = 0;  // 0 with no error: the input has ended
-  IoError error;
+  std::size_t size = 0;   // 0 with no error: the input has ended
+  std::error_code error;  // the system's own code, in its system category
 };
 
 // Standard input and standard output as byte streams. The program reads and
@@ -26,14 +22,19 @@ class StandardStreams {
   // at least one unless the input has ended.
   virtual ReadResult Read(std::span<char> buffer) = 0;
 
-  // Delivers all of bytes to standard output, or fails.
-  virtual IoError Write(std::span<const char> bytes) = 0;
+  // Delivers all of bytes to standard output, or fails with the system's
+  // code.
+  virtual std::error_code Write(std::span<const char> bytes) = 0;
 
   // A console or another character device, rather than a file or a pipe.
   // Output to it is delivered at the end of every write step, so that each
   // prompt is on the screen before the program waits for input.
   virtual bool OutputIsCharacterDevice() const = 0;
 };
+
+// The process's own standard input and output, looked at once; they live as
+// long as the process.
+StandardStreams& OpenStandardStreams();
 
 }  // namespace host_console
 

@@ -38,55 +38,58 @@ constexpr std::string_view kNoneFound =
     "\xC2 \xEC\xE0\xF1\xF1\xE8\xE2\xE5 \xC0 \xED\xE5\xF2 "
     "\xF7\xE8\xF1\xE5\xEB \xCC\xE5\xF0\xF1\xE5\xED\xED\xE0";
 
-constexpr std::int32_t kFirstExponent = 2;
-
 // The check that ends every console step. Not inlined, so that the address
 // it reports is that of the step's own line.
-[[gnu::noinline]] void CheckInOut(const TextConsole& console) {
-  if (console.Failed()) {
-    throw Failure{FailureClass::EInOutError, console.FailureMessage(),
-                  CallSite(__builtin_return_address(0))};
-  }
+[[gnu::noinline]] std::optional<Failure> CheckInOut(
+    const TextConsole& console) {
+  if (!console.Failed()) return std::nullopt;
+  return Failure{FailureClass::EInOutError, console.Error(),
+                 CallSite(__builtin_return_address(0))};
 }
 
-void ReadElements(TextConsole& console) {
-  for (std::int32_t i = 0; i < ArrayA.Length(); ++i) {
-    ArrayA[i] = console.ReadInteger();
-    CheckInOut(console);
+// Counts in `read` the elements that the input reached.
+std::optional<Failure> ReadElements(TextConsole& console, std::int32_t& read) {
+  read = 0;
+  while (read < ArrayA.Length()) {
+    ArrayA[read++] = console.ReadInteger();
+    if (auto failure = CheckInOut(console)) return failure;
     // The reads left would give 0 each, which the array already holds;
     // leaving them out leaves its untouched storage unused.
-    if (console.InputHasEnded()) return;
+    if (console.InputHasEnded()) break;
   }
+  return std::nullopt;
 }
 
-void WriteReport(TextConsole& console) {
+std::optional<Failure> WriteReport(TextConsole& console) {
   if (MersenneCount == 0) {
     console.WriteText(ToOemText(kNoneFound));
     console.EndWriteStep();
-    CheckInOut(console);
-    return;
+    return CheckInOut(console);
   }
   console.WriteText(ToOemText(kReportHeader));
   console.EndWriteStep();
-  CheckInOut(console);
+  if (auto failure = CheckInOut(console)) return failure;
   for (std::int32_t k = 0; k < MersenneCount; ++k) {
     console.WriteInteger(MersenneNumbers[k]);
     console.WriteChar(' ');
     console.EndWriteStep();
-    CheckInOut(console);
+    if (auto failure = CheckInOut(console)) return failure;
   }
+  return std::nullopt;
 }
 
 }  // namespace
 
-void SelectMersenneNumbers() {
-  SetLength(MersenneNumbers, ArrayA.Length());
+std::optional<Failure> SelectMersenneNumbers(std::int32_t read) {
+  if (auto failure = SetLength(MersenneNumbers, ArrayA.Length())) {
+    return failure;
+  }
   MersenneCount = 0;
-  for (std::int32_t i = 0; i < ArrayA.Length(); ++i) {
+  for (std::int32_t i = 0; i < read; ++i) {
     const std::int32_t x = ArrayA[i];
     if (!IsPrime(x)) continue;
     Searching = true;
-    std::int32_t p = kFirstExponent;
+    std::int32_t p = 2;
     while (Searching) {
       if (IsPrime(p)) {
         // Exact values: 2^31 and 2147483647 + 1 do not fit in 32 bits.
@@ -104,38 +107,40 @@ void SelectMersenneNumbers() {
       }
     }
   }
+  return std::nullopt;
 }
 
-void RunDialogue(TextConsole& console) {
+std::optional<Failure> RunDialogue(TextConsole& console) {
   console.WriteText(ToOemText(kCountPrompt));
   console.EndWriteStep();
-  CheckInOut(console);
+  if (auto failure = CheckInOut(console)) return failure;
 
   const std::int32_t count = console.ReadInteger();
   console.SkipLine();
-  CheckInOut(console);
+  if (auto failure = CheckInOut(console)) return failure;
 
-  SetLength(ArrayA, count);
+  if (auto failure = SetLength(ArrayA, count)) return failure;
 
   console.WriteText(ToOemText(kElementsPromptBeforeCount));
   console.WriteInteger(count);
   console.WriteText(ToOemText(kElementsPromptAfterCount));
   console.EndWriteStep();
-  CheckInOut(console);
+  if (auto failure = CheckInOut(console)) return failure;
 
-  ReadElements(console);
-  SelectMersenneNumbers();
-  WriteReport(console);
+  std::int32_t read = 0;
+  if (auto failure = ReadElements(console, read)) return failure;
+  if (auto failure = SelectMersenneNumbers(read)) return failure;
+  if (auto failure = WriteReport(console)) return failure;
 
   // The first skip ends the line of the last number; the second waits for
   // Enter.
   console.SkipLine();
-  CheckInOut(console);
+  if (auto failure = CheckInOut(console)) return failure;
   console.SkipLine();
-  CheckInOut(console);
+  if (auto failure = CheckInOut(console)) return failure;
 
   console.Flush();
-  CheckInOut(console);
+  return CheckInOut(console);
 }
 
 }  // namespace mersenne

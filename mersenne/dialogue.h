@@ -2,7 +2,9 @@
 #define MERSENNE_MERSENNE_DIALOGUE_H_
 
 #include <cstdint>
+#include <optional>
 
+#include "mersenne/failure.h"
 #include "mersenne/integer_array.h"
 #include "mersenne/text_console.h"
 
@@ -16,12 +18,15 @@ extern bool Searching;  // while the exponent search for an element goes on
 
 // The whole run: asks for the count and the numbers, writes those of them
 // that are Mersenne numbers or says there are none, and waits for Enter.
-// Every step is checked as it ends; the first that fails throws its Failure.
-void RunDialogue(TextConsole& console);
+// Every step is checked as it ends; the first that fails ends the run and is
+// given back, for the failure stop.
+[[nodiscard]] std::optional<Failure> RunDialogue(TextConsole& console);
 
 // Sizes MersenneNumbers to ArrayA and fills it with the elements x of ArrayA,
 // in order, that are prime with x + 1 a power of two whose exponent is prime.
-void SelectMersenneNumbers();
+// Only the first `read` elements are looked at: the input never reached the
+// others, which are 0, and 0 is never selected.
+[[nodiscard]] std::optional<Failure> SelectMersenneNumbers(std::int32_t read);
 
 }  // namespace mersenne
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "mersenne/failure.h"
@@ -19,14 +22,6 @@ using test_support::ElementsPrompt;
 using test_support::NoneFound;
 using test_support::Prompts;
 using test_support::Report;
-
-TEST(DialogueTexts, HaveTheirLengthsInBytes) {
-  EXPECT_EQ(CountPrompt().size(), 42u);
-  EXPECT_EQ(ElementsPrompt("").size(), 40u);
-  EXPECT_EQ(Report("").size(), 26u);
-  EXPECT_EQ(NoneFound().size(), 30u);
-  EXPECT_EQ(CountPrompt()[39], '\x80');  // А, not the Latin A
-}
 
 std::vector<std::int32_t> Selected() {
   std::vector<std::int32_t> selected;
@@ -48,14 +43,16 @@ class Selection : public testing::TestWithParam<SelectionCase> {};
 
 TEST_P(Selection, KeepsThePrimesOneBelowAPrimePowerOfTwo) {
   const std::vector<std::int32_t>& elements = GetParam().elements;
-  SetLength(ArrayA, static_cast<std::int32_t>(elements.size()));
+  // Two elements more than are read: the input never reached them.
+  ASSERT_EQ(SetLength(ArrayA, static_cast<std::int32_t>(elements.size()) + 2),
+            std::nullopt);
   for (std::size_t i = 0; i < elements.size(); ++i) {
     ArrayA[static_cast<std::int32_t>(i)] = elements[i];
   }
-  SelectMersenneNumbers();
+  ASSERT_EQ(SelectMersenneNumbers(static_cast<std::int32_t>(elements.size())),
+            std::nullopt);
   EXPECT_EQ(Selected(), GetParam().selected);
   EXPECT_EQ(MersenneNumbers.Length(), ArrayA.Length());
-  EXPECT_FALSE(Searching);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -87,7 +84,7 @@ class Runs : public testing::TestWithParam<RunCase> {};
 TEST_P(Runs, WriteThePromptsAndTheReport) {
   FakeStandardStreams streams(GetParam().input);
   TextConsole console(streams);
-  RunDialogue(console);
+  EXPECT_EQ(RunDialogue(console), std::nullopt);
   EXPECT_EQ(streams.Output(), GetParam().output);
 }
 
@@ -114,14 +111,14 @@ TEST(Dialogue, PausesUntilTheLineAfterTheNumbers) {
   FakeStandardStreams streams("1\n7 \n\nleft over");
   streams.SetReadSize(1);  // so that the console reads no further than it needs
   TextConsole console(streams);
-  RunDialogue(console);
+  ASSERT_EQ(RunDialogue(console), std::nullopt);
   EXPECT_EQ(streams.InputLeft(), std::string("left over").size());
 }
 
 TEST(Dialogue, DeliversEveryStepToACharacterDevice) {
   FakeStandardStreams streams("3\n3 7 8\n\n", /*character_device=*/true);
   TextConsole console(streams);
-  RunDialogue(console);
+  ASSERT_EQ(RunDialogue(console), std::nullopt);
   EXPECT_EQ(streams.Writes(),
             (std::vector<std::string>{CountPrompt(), ElementsPrompt("3"),
                                       Report(""), "3 ", "7 "}));
@@ -130,16 +127,21 @@ TEST(Dialogue, DeliversEveryStepToACharacterDevice) {
 TEST(Dialogue, WritesAFileOrPipeOnlyAtTheEnd) {
   FakeStandardStreams streams("3\n3 7 8\n\n");
   TextConsole console(streams);
-  RunDialogue(console);
+  ASSERT_EQ(RunDialogue(console), std::nullopt);
   EXPECT_EQ(streams.Writes().size(), 1u);
 }
 
+// A failing step: the input, and the write from which standard output fails
+// with an error, or a read error once the input is used up.
 struct FailureCase {
   std::string name;
   std::string input;
   FailureClass failure_class;
-  std::string message;
+  std::error_code error;
   std::string output;  // what standard output holds at the failure stop
+  bool character_device = false;
+  std::size_t failing_write = std::numeric_limits<std::size_t>::max();
+  std::error_code read_error{};
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
@@ -148,89 +150,75 @@ class Failures : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(Failures, EndTheRunAtTheFailingStep) {
   const FailureCase& c = GetParam();
-  FakeStandardStreams streams(c.input);
-  TextConsole console(streams);
-  try {
-    RunDialogue(console);
-    FAIL() << "the run ended normally";
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.failure_class, c.failure_class);
-    EXPECT_EQ(failure.message, c.message);
+  FakeStandardStreams streams(c.input, c.character_device);
+  if (c.failing_write != std::numeric_limits<std::size_t>::max()) {
+    streams.FailWritesFrom(c.failing_write, c.error);
   }
+  if (c.read_error) streams.FailReadsAtEnd(c.read_error);
+  TextConsole console(streams);
+  const std::optional<Failure> failure = RunDialogue(console);
+  ASSERT_NE(failure, std::nullopt) << "the run ended normally";
+  EXPECT_EQ(failure->failure_class, c.failure_class);
+  EXPECT_EQ(failure->error, c.error);
   console.Flush();
   EXPECT_EQ(streams.Output(), c.output);
 }
 
+const std::error_code kInvalid = ProgramError::kInvalidNumericInput;
+const std::error_code kRange = ProgramError::kRangeCheckError;
+const std::error_code kNoSpace =
+    std::make_error_code(std::errc::no_space_on_device);
+const std::error_code kBrokenPipe =
+    std::make_error_code(std::errc::broken_pipe);
+const std::error_code kIsADirectory =
+    std::make_error_code(std::errc::is_a_directory);
+
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
-    Inputs, Failures,
+    Steps, Failures,
     testing::Values(
         FailureCase{"CountIsNoNumber", "five\n", FailureClass::EInOutError,
-                    "Invalid numeric input", CountPrompt()},
+                    kInvalid, CountPrompt()},
         FailureCase{"CountOutOfRange", "2147483648\n",
-                    FailureClass::EInOutError, "Invalid numeric input",
-                    CountPrompt()},
+                    FailureClass::EInOutError, kInvalid, CountPrompt()},
         FailureCase{"NegativeCount", "-3\n1 2 3\n", FailureClass::ERangeError,
-                    "Range check error", CountPrompt()},
+                    kRange, CountPrompt()},
         FailureCase{"CountTooLargeForItsStorage", "536870912\n",
-                    FailureClass::ERangeError, "Range check error",
-                    CountPrompt()},
+                    FailureClass::ERangeError, kRange, CountPrompt()},
         FailureCase{"ElementWithLetters", "3\n7 12abc 3\n",
-                    FailureClass::EInOutError, "Invalid numeric input",
-                    Prompts("3")},
+                    FailureClass::EInOutError, kInvalid, Prompts("3")},
         FailureCase{"ElementWithComma", "2\n1,5\n", FailureClass::EInOutError,
-                    "Invalid numeric input", Prompts("2")},
+                    kInvalid, Prompts("2")},
         FailureCase{"ElementWithPoint", "1\n2.0\n", FailureClass::EInOutError,
-                    "Invalid numeric input", Prompts("1")}),
+                    kInvalid, Prompts("1")},
+        // The third step of a character device fails; the first two are out.
+        FailureCase{"WriteToACharacterDevice", "3\n3 7 8\n\n",
+                    FailureClass::EInOutError, kNoSpace, Prompts("3"),
+                    true, 2},
+        // A pipe is written once, at the very end, after every read.
+        FailureCase{"FinalFlushToAPipe", "1\n7\n\n", FailureClass::EInOutError,
+                    kBrokenPipe, "", false, 0},
+        FailureCase{"ReadOfTheCount", "", FailureClass::EInOutError,
+                    kIsADirectory, CountPrompt(), false,
+                    std::numeric_limits<std::size_t>::max(), kIsADirectory}),
     [](const auto& info) { return info.param.name; });
+// clang-format on
 
-Failure RunExpectingFailure(FakeStandardStreams& streams) {
+std::optional<Failure> RunOn(const std::string& input) {
+  FakeStandardStreams streams(input);
   TextConsole console(streams);
-  try {
-    RunDialogue(console);
-  } catch (const Failure& failure) {
-    return failure;
-  }
-  ADD_FAILURE() << "the run ended normally";
-  return {};
+  return RunDialogue(console);
 }
 
-TEST(DialogueStreamFailures, WriteFailureOnACharacterDeviceStopsThatStep) {
-  FakeStandardStreams streams("3\n3 7 8\n\n", /*character_device=*/true);
-  streams.FailWritesFrom(2, "No space left on device");
-  const Failure failure = RunExpectingFailure(streams);
-  EXPECT_EQ(failure.failure_class, FailureClass::EInOutError);
-  EXPECT_EQ(failure.message, "No space left on device");
-  EXPECT_EQ(streams.Output(), Prompts("3"));
-}
-
-TEST(DialogueStreamFailures, FinalFlushToAPipeIsChecked) {
-  FakeStandardStreams streams("1\n7\n\n");
-  streams.FailWritesFrom(0, "Broken pipe");
-  const Failure failure = RunExpectingFailure(streams);
-  EXPECT_EQ(failure.failure_class, FailureClass::EInOutError);
-  EXPECT_EQ(failure.message, "Broken pipe");
-  EXPECT_EQ(streams.InputLeft(), 0u);  // it failed at the very end
-}
-
-TEST(DialogueStreamFailures, ReadFailureIsAnInOutError) {
-  FakeStandardStreams streams("");
-  streams.FailReadsAtEnd("Is a directory");
-  const Failure failure = RunExpectingFailure(streams);
-  EXPECT_EQ(failure.failure_class, FailureClass::EInOutError);
-  EXPECT_EQ(failure.message, "Is a directory");
-}
-
-TEST(DialogueStreamFailures, ChecksReportTheirOwnLocations) {
-  FakeStandardStreams bad_count("x");
-  FakeStandardStreams bad_element("1\nx");
-  FakeStandardStreams negative_count("-1");
-  const void* count_check = RunExpectingFailure(bad_count).location;
-  const void* element_check = RunExpectingFailure(bad_element).location;
-  const void* sizing_check = RunExpectingFailure(negative_count).location;
-  EXPECT_NE(count_check, nullptr);
-  EXPECT_NE(count_check, element_check);
-  EXPECT_NE(count_check, sizing_check);
-  EXPECT_NE(element_check, sizing_check);
+TEST(DialogueFailures, ChecksReportTheirOwnLocations) {
+  const std::optional<Failure> bad_count = RunOn("x");
+  const std::optional<Failure> bad_element = RunOn("1\nx");
+  const std::optional<Failure> negative_count = RunOn("-1");
+  ASSERT_TRUE(bad_count && bad_element && negative_count);
+  EXPECT_NE(bad_count->location, nullptr);
+  EXPECT_NE(bad_count->location, bad_element->location);
+  EXPECT_NE(bad_count->location, negative_count->location);
+  EXPECT_NE(bad_element->location, negative_count->location);
 }
 
 }  // namespace

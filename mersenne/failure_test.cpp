@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <system_error>
 
 namespace mersenne {
 namespace {
@@ -20,9 +22,10 @@ class FailureReports : public testing::TestWithParam<ReportCase> {};
 
 TEST_P(FailureReports, FollowTheFixedLayout) {
   const ReportCase& c = GetParam();
-  EXPECT_EQ(FormatFailureReport(Failure{c.failure_class, c.message, nullptr},
-                                "mersenne", c.offset),
-            c.report);
+  EXPECT_EQ(
+      FormatFailureReport(c.failure_class, c.message, "mersenne", c.offset)
+          .View(),
+      c.report);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -44,6 +47,37 @@ INSTANTIATE_TEST_SUITE_P(
         ReportCase{FailureClass::EInOutError, "", 1,
                    "Exception EInOutError in module mersenne at 00000001.\r\n"
                    ".\r\n\r\n"}));
+
+// What does not fit is left out rather than written past the end.
+TEST(FailureReports, KeepWithinTheirRoom) {
+  const std::string long_name(5000, 'm');
+  const FailureReport report = FormatFailureReport(FailureClass::EInOutError,
+                                                   "Disk full.", long_name, 0);
+  EXPECT_EQ(report.View(), "Exception EInOutError in module " +
+                               long_name.substr(0, report.View().size() - 32));
+}
+
+struct MessageCase {
+  std::error_code error;
+  std::string message;
+};
+
+void PrintTo(const MessageCase& c, std::ostream* os) { *os << c.message; }
+
+class FailureMessages : public testing::TestWithParam<MessageCase> {};
+
+TEST_P(FailureMessages, AreTheProgramsOwn) {
+  std::array<char, 256> buffer{};
+  EXPECT_EQ(FailureMessage(GetParam().error, buffer), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, FailureMessages,
+    testing::Values(MessageCase{ProgramError::kInvalidNumericInput,
+                                "Invalid numeric input"},
+                    MessageCase{ProgramError::kRangeCheckError,
+                                "Range check error"},
+                    MessageCase{ProgramError::kOutOfMemory, "Out of memory"}));
 
 }  // namespace
 }  // namespace mersenne

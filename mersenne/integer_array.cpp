@@ -2,8 +2,6 @@
 
 #include <limits>
 
-#include "mersenne/failure.h"
-
 namespace mersenne {
 namespace {
 
@@ -14,20 +12,24 @@ constexpr std::int32_t kLargestLength =
 
 // Not inlined, so that its return address names the line that sized the
 // array.
-[[gnu::noinline]] void SetLength(IntegerArray& array, std::int32_t length) {
+[[gnu::noinline]] std::optional<Failure> SetLength(IntegerArray& array,
+                                                   std::int32_t length) {
   const void* check = CallSite(__builtin_return_address(0));
   if (length < 0 || length > kLargestLength) {
-    throw Failure{FailureClass::ERangeError, "Range check error", check};
+    return Failure{FailureClass::ERangeError, ProgramError::kRangeCheckError,
+                   check};
   }
   array.elements_.reset();
   array.length_ = 0;
-  if (length == 0) return;
+  if (length == 0) return std::nullopt;
   array.elements_.reset(
       static_cast<std::int32_t*>(std::calloc(length, sizeof(std::int32_t))));
   if (!array.elements_) {
-    throw Failure{FailureClass::EOutOfMemory, "Out of memory", check};
+    return Failure{FailureClass::EOutOfMemory, ProgramError::kOutOfMemory,
+                   check};
   }
   array.length_ = length;
+  return std::nullopt;
 }
 
 }  // namespace mersenne

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+
+#include "mersenne/failure.h"
 
 namespace mersenne {
 
@@ -15,7 +18,8 @@ class IntegerArray {
   std::int32_t operator[](std::int32_t index) const { return elements_[index]; }
 
  private:
-  friend void SetLength(IntegerArray& array, std::int32_t length);
+  friend std::optional<Failure> SetLength(IntegerArray& array,
+                                          std::int32_t length);
 
   struct FreeStorage {
     void operator()(std::int32_t* elements) const { std::free(elements); }
@@ -26,9 +30,11 @@ class IntegerArray {
 
 // Gives the array length zero elements in place of what it held. The zeros
 // are the system's zeroed pages, which cost nothing until they are written.
-// A negative length, or one whose storage would exceed 2147483647 bytes,
-// throws ERangeError; storage that the system refuses throws EOutOfMemory.
-void SetLength(IntegerArray& array, std::int32_t length);
+// A negative length, or one whose storage would exceed 2147483647 bytes, is
+// an ERangeError that leaves the array as it was; storage that the system
+// refuses is an EOutOfMemory that leaves it empty.
+[[nodiscard]] std::optional<Failure> SetLength(IntegerArray& array,
+                                               std::int32_t length);
 
 }  // namespace mersenne
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "mersenne/failure.h"
 
 namespace mersenne {
@@ -9,14 +11,14 @@ namespace {
 
 TEST(SetLength, GivesZeroFilledElements) {
   IntegerArray array;
-  SetLength(array, 1000);
+  ASSERT_EQ(SetLength(array, 1000), std::nullopt);
   ASSERT_EQ(array.Length(), 1000);
   for (std::int32_t i = 0; i < array.Length(); ++i) array[i] = i + 1;
-  SetLength(array, 3);
+  ASSERT_EQ(SetLength(array, 3), std::nullopt);
   ASSERT_EQ(array.Length(), 3);
   EXPECT_EQ(array[0], 0);
   EXPECT_EQ(array[2], 0);
-  SetLength(array, 0);
+  ASSERT_EQ(SetLength(array, 0), std::nullopt);
   EXPECT_EQ(array.Length(), 0);
 }
 
@@ -24,14 +26,11 @@ class SetLengthOutOfRange : public testing::TestWithParam<std::int32_t> {};
 
 TEST_P(SetLengthOutOfRange, IsARangeErrorThatKeepsTheArray) {
   IntegerArray array;
-  SetLength(array, 2);
-  try {
-    SetLength(array, GetParam());
-    FAIL() << "no failure for " << GetParam();
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.failure_class, FailureClass::ERangeError);
-    EXPECT_EQ(failure.message, "Range check error");
-  }
+  ASSERT_EQ(SetLength(array, 2), std::nullopt);
+  const std::optional<Failure> failure = SetLength(array, GetParam());
+  ASSERT_NE(failure, std::nullopt) << "no failure for " << GetParam();
+  EXPECT_EQ(failure->failure_class, FailureClass::ERangeError);
+  EXPECT_EQ(failure->error, ProgramError::kRangeCheckError);
   EXPECT_EQ(array.Length(), 2);
 }
 

@@ -5,16 +5,15 @@
 #include <cstring>
 #include <limits>
 #include <optional>
-#include <utility>
 
 #include "mersenne/decimal_prefix.h"
+#include "mersenne/failure.h"
 
 namespace mersenne {
 namespace {
 
 constexpr int kLastSeparator = 32;  // every byte up to the blank
 constexpr unsigned char kCtrlZ = 26;
-constexpr std::string_view kInvalidNumber = "Invalid numeric input";
 
 bool IsSeparator(int byte) { return byte <= kLastSeparator; }
 
@@ -42,9 +41,9 @@ void TextConsole::EndWriteStep() {
 
 void TextConsole::Flush() {
   if (output_size_ == 0) return;
-  host_console::IoError error = streams_.Write({output_.data(), output_size_});
+  const std::error_code error = streams_.Write({output_.data(), output_size_});
   output_size_ = 0;
-  if (!error.empty()) Fail(std::move(error));
+  if (error) Fail(error);
 }
 
 void TextConsole::Append(std::string_view bytes) {
@@ -96,7 +95,7 @@ std::int32_t TextConsole::ReadInteger() {
   if (Failed() || !SkipSeparators()) return 0;
   const std::optional<std::int32_t> value =
       WholeWordIsBuffered() ? ReadBufferedWord() : ReadWordAcrossRefills();
-  if (!value) Fail(std::string(kInvalidNumber));
+  if (!value) Fail(ProgramError::kInvalidNumericInput);
   return value.value_or(0);
 }
 
@@ -134,9 +133,10 @@ int TextConsole::PeekByte() {
 
 bool TextConsole::FillInput() {
   if (input_ended_) return false;
-  host_console::ReadResult result = streams_.Read({input_.data(), kBufferSize});
-  if (!result.error.empty()) {
-    Fail(std::move(result.error));
+  const host_console::ReadResult result =
+      streams_.Read({input_.data(), kBufferSize});
+  if (result.error) {
+    Fail(result.error);
     return false;
   }
   if (result.size == 0) {
@@ -148,8 +148,8 @@ bool TextConsole::FillInput() {
   return true;
 }
 
-void TextConsole::Fail(std::string message) {
-  if (!Failed()) failure_message_ = std::move(message);
+void TextConsole::Fail(std::error_code error) {
+  if (!Failed()) error_ = error;
 }
 
 }  // namespace mersenne

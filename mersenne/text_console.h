@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
+#include <system_error>
 
 #include "host_console/standard_streams.h"
 #include "mersenne/decimal_prefix.h"
@@ -16,9 +16,10 @@ namespace mersenne {
 // The console operations of the dialogue: buffered text output and the
 // reading of whitespace-separated integers, over the standard streams.
 //
-// An operation that fails does not throw. It keeps the first failure's
-// message for the check that follows the step, and until then further reads
-// give 0 and further writes are dropped.
+// An operation that fails keeps the first failure's code for the check that
+// follows the step: the system's own code for a read or a write, or
+// ProgramError::kInvalidNumericInput for a word that is no number. Until the
+// check, further reads give 0 and further writes are dropped.
 class TextConsole {
  public:
   explicit TextConsole(host_console::StandardStreams& streams);
@@ -46,8 +47,8 @@ class TextConsole {
   // the input as well. Every read from then on gives 0 and waits for nothing.
   bool InputHasEnded() const { return input_ended_; }
 
-  bool Failed() const { return !failure_message_.empty(); }
-  const std::string& FailureMessage() const { return failure_message_; }
+  bool Failed() const { return static_cast<bool>(error_); }
+  const std::error_code& Error() const { return error_; }
 
  private:
   static constexpr std::size_t kBufferSize = std::size_t{64} * 1024;
@@ -69,7 +70,7 @@ class TextConsole {
   int PeekByte();
   bool FillInput();
   void Append(std::string_view bytes);
-  void Fail(std::string message);
+  void Fail(std::error_code error);
 
   host_console::StandardStreams& streams_;
   const bool output_is_character_device_;
@@ -83,7 +84,7 @@ class TextConsole {
   std::array<char, kBufferSize> output_{};
   std::size_t output_size_ = 0;
 
-  std::string failure_message_;
+  std::error_code error_;
 };
 
 }  // namespace mersenne

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "mersenne/failure.h"
 #include "tests/support/fake_standard_streams.h"
 
 namespace mersenne {
@@ -55,13 +57,13 @@ TEST_P(ReadIntegerCases, ReadsWordsAsDecimalIntegers) {
   TextConsole console(streams);
   for (const std::int32_t expected : c.values) {
     EXPECT_EQ(console.ReadInteger(), expected);
-    ASSERT_FALSE(console.Failed()) << console.FailureMessage();
+    ASSERT_EQ(console.Error(), std::error_code());
   }
   EXPECT_EQ(console.ReadInteger(), 0);
   if (c.then_invalid) {
-    EXPECT_EQ(console.FailureMessage(), "Invalid numeric input");
+    EXPECT_EQ(console.Error(), ProgramError::kInvalidNumericInput);
   } else {
-    EXPECT_FALSE(console.Failed()) << console.FailureMessage();
+    EXPECT_EQ(console.Error(), std::error_code());
     EXPECT_TRUE(console.InputHasEnded());
   }
 }
@@ -130,7 +132,7 @@ TEST_P(SkipLineCases, ConsumesThroughTheNextLineFeed) {
   TextConsole console(streams);
   console.SkipLine();
   EXPECT_EQ(console.ReadInteger(), GetParam().next);
-  EXPECT_FALSE(console.Failed()) << console.FailureMessage();
+  EXPECT_EQ(console.Error(), std::error_code());
 }
 
 // clang-format off
@@ -141,22 +143,46 @@ INSTANTIATE_TEST_SUITE_P(
                     SkipCase{"LoneCarriageReturnDoesNotEndTheLine",
                              "5\r6\n7", 7},
                     SkipCase{"EmptyLine", "\n7", 7},
-                    SkipCase{"OnlyTheFirstLine", "\n\n7", 7},
+                    SkipCase{"OnlyTheFirstLine", "\n5\n7", 5},
                     SkipCase{"EndOfInput", "5 6", 0},
                     SkipCase{"CtrlZStopsTheSkip", "5\x1A\n7", 0}),
     [](const auto& info) { return info.param.name; });
 // clang-format on
 
-TEST(TextConsoleInput, AsksForNoMoreInputOnceItHasEnded) {
-  FakeStandardStreams streams("1");
+// After the end of the input, or a failed read, every read gives 0 without
+// asking the system again.
+struct LastReadCase {
+  std::string name;
+  std::error_code read_error;  // what a read past the input gives
+};
+
+void PrintTo(const LastReadCase& c, std::ostream* os) { *os << c.name; }
+
+class NoMoreReads : public testing::TestWithParam<LastReadCase> {};
+
+TEST_P(NoMoreReads, AfterTheEndOrAFailure) {
+  const LastReadCase& c = GetParam();
+  FakeStandardStreams streams("4 ");
+  if (c.read_error) streams.FailReadsAtEnd(c.read_error);
   TextConsole console(streams);
-  EXPECT_EQ(console.ReadInteger(), 1);
-  EXPECT_TRUE(console.InputHasEnded());
+  EXPECT_EQ(console.ReadInteger(), 4);
+  EXPECT_EQ(console.Error(), std::error_code());
+  EXPECT_EQ(console.ReadInteger(), 0);
+  EXPECT_EQ(console.Error(), c.read_error);
+  EXPECT_EQ(console.InputHasEnded(), !c.read_error);
   const std::size_t reads = streams.ReadCalls();
   console.SkipLine();
   EXPECT_EQ(console.ReadInteger(), 0);
   EXPECT_EQ(streams.ReadCalls(), reads);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Input, NoMoreReads,
+    testing::Values(LastReadCase{"AtTheEnd", {}},
+                    LastReadCase{
+                        "AfterAFailedRead",
+                        std::make_error_code(std::errc::is_a_directory)}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(TextConsoleInput, StopsAtTheEndOfAWordWithoutReadingOn) {
   FakeStandardStreams streams("12 34");
@@ -167,29 +193,15 @@ TEST(TextConsoleInput, StopsAtTheEndOfAWordWithoutReadingOn) {
   EXPECT_EQ(streams.InputLeft(), 2u);  // the blank ended the word
 }
 
-TEST(TextConsoleInput, ReportsAFailedReadAndThenReadsNothing) {
-  FakeStandardStreams streams("4 ");
-  streams.FailReadsAtEnd("Is a directory");
-  TextConsole console(streams);
-  EXPECT_EQ(console.ReadInteger(), 4);
-  EXPECT_FALSE(console.Failed());
-  EXPECT_EQ(console.ReadInteger(), 0);
-  EXPECT_EQ(console.FailureMessage(), "Is a directory");
-  const std::size_t reads = streams.ReadCalls();
-  console.SkipLine();
-  EXPECT_EQ(console.ReadInteger(), 0);
-  EXPECT_EQ(streams.ReadCalls(), reads);
-}
-
 TEST(TextConsoleInput, KeepsTheFirstFailure) {
   FakeStandardStreams streams("x");
-  streams.FailWritesFrom(0, "Broken pipe");
+  streams.FailWritesFrom(0, std::make_error_code(std::errc::broken_pipe));
   TextConsole console(streams);
   console.WriteChar(' ');
   console.ReadInteger();
   console.Flush();  // fails too, but after the read
-  EXPECT_TRUE(streams.Writes().empty());
-  EXPECT_EQ(console.FailureMessage(), "Invalid numeric input");
+  EXPECT_EQ(streams.Writes(), std::vector<std::string>{""});
+  EXPECT_EQ(console.Error(), ProgramError::kInvalidNumericInput);
 }
 
 TEST(TextConsoleOutput, WritesIntegersInPlainDecimal) {
@@ -240,13 +252,14 @@ TEST(TextConsoleOutput, DeliversAFullBufferAndKeepsTheRest) {
 
 TEST(TextConsoleOutput, DropsWhatCouldNotBeDeliveredAndWritesNoMore) {
   FakeStandardStreams streams("", /*character_device=*/true);
-  streams.FailWritesFrom(1, "No space left on device");
+  streams.FailWritesFrom(1,
+                         std::make_error_code(std::errc::no_space_on_device));
   TextConsole console(streams);
   console.WriteText("first");
   console.EndWriteStep();
   console.WriteText("second");
   console.EndWriteStep();
-  EXPECT_EQ(console.FailureMessage(), "No space left on device");
+  EXPECT_EQ(console.Error(), std::errc::no_space_on_device);
   console.WriteText("third");
   console.Flush();
   EXPECT_EQ(streams.Output(), "first");

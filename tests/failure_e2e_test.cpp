@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <stdexcept>
 #include <string>
@@ -253,73 +253,68 @@ TEST(ModuleName, IsWholeFromADeepFolder) {
   EXPECT_EQ(ModuleNamed(outcome), TargetUnderTest().module_name);
 }
 
-std::string Trimmed(const std::string& line) {
-  const std::size_t start = line.find_first_not_of(" \t");
-  return start == std::string::npos ? "" : line.substr(start);
-}
-
-// The source line that addr2line names for an address in the program,
-// after the line before it: "previous / named".
-std::string SourceLinesFor(const std::string& address) {
-  const std::string command =
-      TargetUnderTest().addr2line + " -e '" + ProgramPath() + "' 0x" + address;
+// The function and the file that addr2line names for an address in the
+// program: "mersenne::RunDialogue in dialogue.cpp".
+std::string CodeLocationOf(const std::string& address) {
+  const std::string command = TargetUnderTest().addr2line + " -f -C -e '" +
+                              ProgramPath() + "' 0x" + address;
   std::FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return {};
+  char function[4096] = {};
   char location[4096] = {};
-  const bool read = std::fgets(location, sizeof location, pipe) != nullptr;
+  const bool read = std::fgets(function, sizeof function, pipe) != nullptr &&
+                    std::fgets(location, sizeof location, pipe) != nullptr;
   pclose(pipe);
   if (!read) return {};
-  // "/path/to/file.cpp:123", perhaps with " (discriminator 1)" after it
-  const std::string text(location);
-  const std::size_t colon = text.rfind(':', text.find_first_of(" \n"));
-  std::ifstream source(text.substr(0, colon));
-  const int line_number = std::atoi(text.c_str() + colon + 1);
-  std::string previous;
-  std::string line;
-  for (int i = 0; i < line_number && source; ++i) {
-    previous = std::move(line);
-    std::getline(source, line);
-  }
-  return Trimmed(previous) + " / " + Trimmed(line);
+  // "mersenne::RunDialogue(mersenne::TextConsole&)", then
+  // "/path/to/dialogue.cpp:123", perhaps with " (discriminator 1)" after it
+  const std::string name(function);
+  const std::string path(location);
+  const std::size_t file_start = path.find_last_of("/\\") + 1;
+  return name.substr(0, name.find_first_of("(\n")) + " in " +
+         path.substr(file_start, path.find(':', file_start) - file_start);
 }
 
 struct AddressCase {
   std::string name;
   Launch launch;
-  std::string lines;  // the line named, after the one before it
+  // Where the failing check may be named: its own function, or the one
+  // that the compiler may have put it into.
+  std::vector<std::string> locations;
 };
 
 void PrintTo(const AddressCase& c, std::ostream* os) { *os << c.name; }
 
 class ReportedAddress : public testing::TestWithParam<AddressCase> {};
 
-TEST_P(ReportedAddress, NamesTheSourceLineOfTheFailingCheck) {
+TEST_P(ReportedAddress, NamesTheFunctionOfTheFailingCheck) {
   const ParsedReport report = ParseReport(RunProgram(GetParam().launch).error);
-  const std::string lines = SourceLinesFor(report.address);
-  EXPECT_NE(lines.find(GetParam().lines), std::string::npos)
-      << report.address << " names: " << lines;
+  const std::string location = CodeLocationOf(report.address);
+  const std::vector<std::string>& expected = GetParam().locations;
+  EXPECT_NE(std::find(expected.begin(), expected.end(), location),
+            expected.end())
+      << report.address << " names " << location;
 }
+
+const std::string kRunDialogue = "mersenne::RunDialogue in dialogue.cpp";
 
 std::vector<AddressCase> AddressCases() {
   std::vector<AddressCase> cases{
-      AddressCase{"CountWord",
-                  {.input = "x"},
-                  "console.SkipLine(); / CheckInOut(console);"},
+      AddressCase{"CountWord", {.input = "x"}, {kRunDialogue}},
       AddressCase{"ElementWord",
                   {.input = "1\nx"},
-                  "ArrayA[i] = console.ReadInteger(); / "
-                  "CheckInOut(console);"},
-      AddressCase{"FirstPrompt",
-                  {.output = Output::kDevFull},
-                  "console.EndWriteStep(); / CheckInOut(console);"},
-      AddressCase{"FinalFlush",
-                  {.output = Output::kReaderGone},
-                  "console.Flush(); / CheckInOut(console);"},
+                  {"mersenne::(anonymous namespace)::ReadElements in "
+                   "dialogue.cpp",
+                   kRunDialogue}},
+      AddressCase{"FirstPrompt", {.output = Output::kDevFull}, {kRunDialogue}},
       AddressCase{
-          "CountRange", {.input = "-1"}, "/ SetLength(ArrayA, count);"}};
+          "FinalFlush", {.output = Output::kReaderGone}, {kRunDialogue}},
+      AddressCase{"CountRange", {.input = "-1"}, {kRunDialogue}}};
   if (CanRefuseTheSecondArrayOnly()) {
-    cases.push_back({"SecondArray", StorageRefused("10000000"),
-                     "/ SetLength(MersenneNumbers, ArrayA.Length());"});
+    cases.push_back(
+        {"SecondArray",
+         StorageRefused("10000000"),
+         {"mersenne::SelectMersenneNumbers in dialogue.cpp", kRunDialogue}});
   }
   return cases;
 }

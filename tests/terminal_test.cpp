@@ -112,8 +112,7 @@ class Terminal {
   std::string screen_;
 };
 
-// Outside a UTF-8 locale the screen gets the OEM 866 bytes themselves. A
-// locale the system does not have is the C locale.
+// Outside a UTF-8 locale the screen gets the OEM 866 bytes themselves.
 class OnATerminalOutsideUtf8 : public testing::TestWithParam<std::string> {};
 
 TEST_P(OnATerminalOutsideUtf8, EveryPromptIsShownBeforeTheProgramWaits) {
@@ -132,7 +131,7 @@ TEST_P(OnATerminalOutsideUtf8, EveryPromptIsShownBeforeTheProgramWaits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, OnATerminalOutsideUtf8,
-                         testing::Values("LANG=C", "", "LANG=xx_XX.UTF-8"));
+                         testing::Values("LANG=C", "", "LANG=ru_RU.KOI8-R"));
 
 TEST(OnATerminal, CountZeroWaitsForEnterTwice) {
   Terminal terminal("LANG=C");
@@ -146,8 +145,12 @@ TEST(OnATerminal, CountZeroWaitsForEnterTwice) {
   EXPECT_EQ(terminal.ExitStatusWithin(kPatience), 0);
 }
 
-TEST(OnATerminal, ShowsTheRussianTextsInAUtf8Locale) {
-  Terminal terminal("LANG=C.UTF-8");
+// A UTF-8 locale that the system has, or one that is only named: the
+// terminal is UTF-8 all the same.
+class OnAUtf8Terminal : public testing::TestWithParam<std::string> {};
+
+TEST_P(OnAUtf8Terminal, ShowsTheRussianTexts) {
+  Terminal terminal(GetParam());
   ASSERT_TRUE(terminal.Shows("Введите количество элементов в массиве А: "));
   terminal.Type("2\n");
   ASSERT_TRUE(terminal.Shows("Введите массив А из 2 натуральных чисел: "));
@@ -160,6 +163,10 @@ TEST(OnATerminal, ShowsTheRussianTextsInAUtf8Locale) {
             "Введите массив А из 2 натуральных чисел: 4 6\r\n"
             "В массиве А нет чисел Мерсенна\r\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(Locales, OnAUtf8Terminal,
+                         testing::Values("LANG=C.UTF-8", "LANG=xx_XX.UTF-8",
+                                         "LC_ALL=xx_XX.utf8"));
 
 }  // namespace
 }  // namespace end_to_end

@@ -8,14 +8,17 @@ namespace test_support {
 host_console::ReadResult FakeStandardStreams::Read(std::span<char> buffer) {
   ++read_calls_;
   const std::size_t size = std::min({buffer.size(), read_size_, InputLeft()});
-  if (size == 0 && !read_error_.empty()) return {0, read_error_};
+  if (size == 0 && read_error_) return {0, read_error_};
   std::memcpy(buffer.data(), input_.data() + input_position_, size);
   input_position_ += size;
   return {size, {}};
 }
 
-host_console::IoError FakeStandardStreams::Write(std::span<const char> bytes) {
-  if (write_calls_++ >= failing_write_) return write_error_;
+std::error_code FakeStandardStreams::Write(std::span<const char> bytes) {
+  if (writes_.size() >= failing_write_) {
+    writes_.emplace_back();
+    return write_error_;
+  }
   writes_.emplace_back(bytes.begin(), bytes.end());
   return {};
 }

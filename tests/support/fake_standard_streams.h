@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <limits>
 #include <string>
-#include <utility>
+#include <system_error>
 #include <vector>
 
 #include "host_console/standard_streams.h"
@@ -20,18 +20,19 @@ class FakeStandardStreams final : public host_console::StandardStreams {
 
   void SetReadSize(std::size_t size) { read_size_ = size; }
   // Reads fail with error once the input is used up, instead of ending.
-  void FailReadsAtEnd(std::string error) { read_error_ = std::move(error); }
+  void FailReadsAtEnd(std::error_code error) { read_error_ = error; }
   // Writes fail with error from the write of this index on (0: every write).
-  void FailWritesFrom(std::size_t index, std::string error) {
+  void FailWritesFrom(std::size_t index, std::error_code error) {
     failing_write_ = index;
-    write_error_ = std::move(error);
+    write_error_ = error;
   }
 
   host_console::ReadResult Read(std::span<char> buffer) override;
-  host_console::IoError Write(std::span<const char> bytes) override;
+  std::error_code Write(std::span<const char> bytes) override;
   bool OutputIsCharacterDevice() const override { return character_device_; }
 
-  // Every byte delivered, and each write call's bytes.
+  // Every byte delivered, and each write call's bytes; a failed write
+  // delivers nothing and is kept as empty.
   std::string Output() const;
   const std::vector<std::string>& Writes() const { return writes_; }
   std::size_t ReadCalls() const { return read_calls_; }
@@ -42,13 +43,12 @@ class FakeStandardStreams final : public host_console::StandardStreams {
   std::size_t input_position_ = 0;
   std::size_t read_size_ = std::numeric_limits<std::size_t>::max();
   std::size_t read_calls_ = 0;
-  std::string read_error_;
+  std::error_code read_error_;
 
   const bool character_device_;
   std::vector<std::string> writes_;
   std::size_t failing_write_ = std::numeric_limits<std::size_t>::max();
-  std::string write_error_;
-  std::size_t write_calls_ = 0;
+  std::error_code write_error_;
 };
 
 }  // namespace test_support

@@ -1,0 +1,72 @@
+#include <langinfo.h>
+#include <locale.h>
+#include <strings.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+
+#include "host_console/oem866_to_utf8.h"
+#include "host_console/terminal_display.h"
+
+namespace host_console {
+namespace {
+
+// The locale the C library takes for the character set, by the order of
+// precedence of its settings.
+std::string_view CharacterSetLocaleName() {
+  for (const char* setting : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(setting);
+    if (value != nullptr && *value != '\0') return value;
+  }
+  return {};
+}
+
+bool IsUtf8Name(std::string_view character_set) {
+  for (const std::string_view utf8 : {"UTF-8", "UTF8"}) {
+    if (character_set.size() == utf8.size() &&
+        strncasecmp(character_set.data(), utf8.data(), utf8.size()) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool LocaleNameSaysUtf8(std::string_view name) {
+  const std::size_t dot = name.find('.');
+  if (dot == std::string_view::npos) return false;
+  const std::string_view character_set =
+      name.substr(dot + 1, name.find('@', dot) - dot - 1);
+  return IsUtf8Name(character_set);
+}
+
+bool IsUtf8Terminal(int fd) {
+  if (isatty(fd) == 0) return false;
+  const locale_t user_locale = newlocale(LC_CTYPE_MASK, "", locale_t{});
+  if (user_locale == locale_t{}) {
+    return LocaleNameSaysUtf8(CharacterSetLocaleName());
+  }
+  const bool utf8 = IsUtf8Name(nl_langinfo_l(CODESET, user_locale));
+  freelocale(user_locale);
+  return utf8;
+}
+
+std::error_code WriteOem866AsUtf8(int fd, std::span<const char> oem,
+                                  const PosixCalls& calls) {
+  constexpr std::size_t kPiece = 4096;
+  std::array<char, kPiece * kLongestUtf8OfOem866Byte> utf8;
+  while (!oem.empty()) {
+    const std::span<const char> piece = oem.first(std::min(oem.size(), kPiece));
+    const std::size_t size = Oem866ToUtf8(piece, utf8);
+    if (const std::error_code error =
+            WriteAll(fd, std::span(utf8).first(size), calls)) {
+      return error;
+    }
+    oem = oem.subspan(piece.size());
+  }
+  return {};
+}
+
+}  // namespace host_console

@@ -1,0 +1,38 @@
+#ifndef MERSENNE_HOST_CONSOLE_WIN32_IO_H_
+#define MERSENNE_HOST_CONSOLE_WIN32_IO_H_
+
+#include <windows.h>
+
+#include <span>
+#include <system_error>
+
+#include "host_console/standard_streams.h"
+
+namespace host_console {
+
+// The system calls that reads and writes are made of; a test puts its own in
+// their place.
+struct Win32Calls {
+  BOOL(WINAPI* read_file)
+  (HANDLE file, LPVOID buffer, DWORD size, LPDWORD read,
+   LPOVERLAPPED overlapped) = ReadFile;
+  BOOL(WINAPI* write_file)
+  (HANDLE file, LPCVOID bytes, DWORD size, LPDWORD written,
+   LPOVERLAPPED overlapped) = WriteFile;
+};
+
+// One read of at most buffer.size() bytes. A pipe whose writer has closed its
+// end reads as ERROR_BROKEN_PIPE: that is the end of the input, not a
+// failure.
+ReadResult ReadSome(HANDLE handle, std::span<char> buffer,
+                    const Win32Calls& calls = {});
+
+// Writes every byte, however few the system takes at a time (a pipe may take
+// less than it is given). A write that takes nothing of a non-empty buffer
+// would never end the loop: it is a full disk (ERROR_DISK_FULL).
+std::error_code WriteAll(HANDLE handle, std::span<const char> bytes,
+                         const Win32Calls& calls = {});
+
+}  // namespace host_console
+
+#endif  // MERSENNE_HOST_CONSOLE_WIN32_IO_H_
