@@ -26,10 +26,10 @@ std::error_code make_error_code(ProgramError error);
 // What a failing check hands to the failure stop, the one way a run ends on
 // a failure.
 struct Failure {
-  FailureClass failure_class;
+  FailureClass failure_class{};
   // The system's own code of a failed read or write, or a ProgramError.
   std::error_code error;
-  const void* location;  // within the failing check's code
+  const void* location = nullptr;  // within the failing check's code
 };
 
 std::string_view ClassName(FailureClass failure_class);

@@ -57,6 +57,61 @@ INSTANTIATE_TEST_SUITE_P(
                 Prompts("2") + Report("7 ")}),
     [](const auto& info) { return info.param.name; });
 
+// What a caller or a shell can hand a program, and still a normal run:
+// pipes left non-blocking, with input that comes late and a reader that
+// takes the output slowly, or a small stack.
+struct EnvironmentCase {
+  std::string name;
+  Launch launch;
+  std::string output;
+};
+
+void PrintTo(const EnvironmentCase& c, std::ostream* os) { *os << c.name; }
+
+class HostileEnvironment : public testing::TestWithParam<EnvironmentCase> {};
+
+TEST_P(HostileEnvironment, StillGivesANormalRun) {
+  if (TargetUnderTest().windows) {
+    GTEST_SKIP() << "what Linux hands a process";
+  }
+  const Outcome outcome = RunProgram(GetParam().launch);
+  EXPECT_EQ(outcome.output, GetParam().output);
+  EXPECT_EQ(outcome.error, "");
+  EXPECT_EQ(outcome.exit_status, 0);
+}
+
+std::string Sevens(int count) {
+  std::string sevens;
+  for (int i = 0; i < count; ++i) sevens += "7 ";
+  return sevens;
+}
+
+constexpr rlim_t kSmallStack = 64 * 1024;
+// More than a pipe holds, so that the program's writes would block.
+constexpr int kManySevens = 100000;
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Launches, HostileEnvironment,
+    testing::Values(
+        EnvironmentCase{"NonBlockingInputThatComesLate",
+                        {.input = "3\n3 7 8\n\n", .non_blocking = true,
+                         .input_delay = std::chrono::milliseconds(300)},
+                        Prompts("3") + Report("3 7 ")},
+        EnvironmentCase{"NonBlockingOutputToASlowReader",
+                        {.input = std::to_string(kManySevens) + "\n" +
+                                  Sevens(kManySevens),
+                         .non_blocking = true,
+                         .output_read_pause = std::chrono::milliseconds(2)},
+                        Prompts(std::to_string(kManySevens)) +
+                            Report(Sevens(kManySevens))},
+        EnvironmentCase{"SmallStack",
+                        {.input = "3\n3 7 8\n\n",
+                         .limits = {{RLIMIT_STACK, kSmallStack}}},
+                        Prompts("3") + Report("3 7 ")}),
+    [](const auto& info) { return info.param.name; });
+// clang-format on
+
 TEST(Arguments, AreIgnoredAndDoNotNameTheModule) {
   const Outcome normal =
       RunProgram({.input = "1\n7\n\n",

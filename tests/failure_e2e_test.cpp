@@ -1,6 +1,7 @@
 // The failure stop of the built program: what standard output holds first,
 // the report on standard error, exit status 1, and never a signal.
 
+#include <cxxabi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -167,7 +168,7 @@ Launch StorageRefused(const std::string& count) {
                           ":allocator_may_return_null=1"
                           ":max_allocation_size_mb=64"};
   } else if (!TargetUnderTest().windows) {
-    launch.address_space_limit = kSmallAddressSpace;
+    launch.limits = {{RLIMIT_AS, kSmallAddressSpace}};
   }
   return launch;
 }
@@ -197,8 +198,60 @@ INSTANTIATE_TEST_SUITE_P(Storage, FailureStop,
                          testing::ValuesIn(StorageCases()),
                          [](const auto& info) { return info.param.name; });
 
-// The report goes through the conversion from the ANSI to the OEM code page
-// whole, module name included.
+// What a caller or a shell can hand a program: the run still ends through
+// the failure stop, never by a signal. A file-size limit would end the
+// process by SIGXFSZ; every byte that fits is delivered first.
+std::vector<FailureCase> EnvironmentCases() {
+  if (TargetUnderTest().windows) return {};  // limits of Linux processes
+  const std::string sevens = ManySevens(1000);
+  std::string report;
+  for (int i = 0; i < 1000; ++i) report += "7 ";
+  constexpr rlim_t kFitting = 1000;
+  return {{"NoFileSizeAtAll",
+           {.input = "1\n7\n\n",
+            .output = Output::kFile,
+            .limits = {{RLIMIT_FSIZE, 0}}},
+           "",
+           "EInOutError",
+           "File too large."},
+          {"FileSizeSmallerThanTheOutput",
+           {.input = sevens,
+            .output = Output::kFile,
+            .limits = {{RLIMIT_FSIZE, kFitting}}},
+           (Prompts("1000") + test_support::Report(report)).substr(0, kFitting),
+           "EInOutError",
+           "File too large."}};
+}
+
+INSTANTIATE_TEST_SUITE_P(Environment, FailureStop,
+                         testing::ValuesIn(EnvironmentCases()),
+                         [](const auto& info) { return info.param.name; });
+
+// With next to no address space the program either runs or ends with the
+// failure stop; the system's loader may refuse it before it starts, but it
+// never ends by a signal or by an exception that had no memory to be made.
+TEST(AddressSpace, RunOrOutOfMemoryAtEveryLimit) {
+  if (TargetUnderTest().windows || TargetUnderTest().sanitized) {
+    GTEST_SKIP() << "a limit of the Linux process, which AddressSanitizer "
+                    "needs far more of";
+  }
+  constexpr rlim_t kKiB = 1024;
+  for (rlim_t limit = 3 * kMiB; limit <= 8 * kMiB; limit += 64 * kKiB) {
+    const Outcome outcome =
+        RunProgram({.input = "3\n3 7 8\n\n", .limits = {{RLIMIT_AS, limit}}});
+    SCOPED_TRACE(testing::Message() << "limit " << limit / kKiB << " KiB");
+    EXPECT_EQ(outcome.signal, 0);
+    if (outcome.exit_status == 0) {
+      EXPECT_EQ(outcome.output, Prompts("3") + test_support::Report("3 7 "));
+    } else if (outcome.exit_status == 1) {
+      EXPECT_EQ(ParseReport(outcome.error).failure_class, "EOutOfMemory");
+    } else {
+      // The dynamic loader's own refusal, before the program's code runs.
+      EXPECT_EQ(outcome.exit_status, 127) << outcome.error;
+    }
+  }
+}
+
 // A fresh folder for a copy of the program, removed with what it holds.
 class ProgramCopy {
  public:
@@ -234,6 +287,8 @@ std::string ModuleNamed(const Outcome& outcome) {
                               outcome.error.find(" at ") - before.size());
 }
 
+// The report goes through the conversion from the ANSI to the OEM code page
+// whole, module name included.
 TEST(ModuleName, IsRecodedWithTheReport) {
   if (TargetUnderTest().windows) {
     GTEST_SKIP() << "Wine's ANSI code page follows the Linux locale, which "
@@ -253,10 +308,26 @@ TEST(ModuleName, IsWholeFromADeepFolder) {
   EXPECT_EQ(ModuleNamed(outcome), TargetUnderTest().module_name);
 }
 
+// A function's own name, without its namespaces and parameters, from what
+// addr2line gives: a plain name, or a mangled one, which on Windows has lost
+// its leading underscore.
+std::string BareFunctionName(std::string name) {
+  name = name.substr(0, name.find('\n'));
+  if (name.rfind("ZN", 0) == 0) name.insert(0, "_");
+  int status = -1;
+  char* demangled =
+      abi::__cxa_demangle(name.c_str(), nullptr, nullptr, &status);
+  if (status == 0) name = demangled;
+  std::free(demangled);
+  name = name.substr(0, name.find('('));
+  const std::size_t qualifier = name.rfind("::");
+  return qualifier == std::string::npos ? name : name.substr(qualifier + 2);
+}
+
 // The function and the file that addr2line names for an address in the
-// program: "mersenne::RunDialogue in dialogue.cpp".
+// program: "RunDialogue in dialogue.cpp".
 std::string CodeLocationOf(const std::string& address) {
-  const std::string command = TargetUnderTest().addr2line + " -f -C -e '" +
+  const std::string command = TargetUnderTest().addr2line + " -f -e '" +
                               ProgramPath() + "' 0x" + address;
   std::FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return {};
@@ -266,12 +337,10 @@ std::string CodeLocationOf(const std::string& address) {
                     std::fgets(location, sizeof location, pipe) != nullptr;
   pclose(pipe);
   if (!read) return {};
-  // "mersenne::RunDialogue(mersenne::TextConsole&)", then
   // "/path/to/dialogue.cpp:123", perhaps with " (discriminator 1)" after it
-  const std::string name(function);
   const std::string path(location);
   const std::size_t file_start = path.find_last_of("/\\") + 1;
-  return name.substr(0, name.find_first_of("(\n")) + " in " +
+  return BareFunctionName(function) + " in " +
          path.substr(file_start, path.find(':', file_start) - file_start);
 }
 
@@ -296,25 +365,22 @@ TEST_P(ReportedAddress, NamesTheFunctionOfTheFailingCheck) {
       << report.address << " names " << location;
 }
 
-const std::string kRunDialogue = "mersenne::RunDialogue in dialogue.cpp";
+const std::string kRunDialogue = "RunDialogue in dialogue.cpp";
 
 std::vector<AddressCase> AddressCases() {
   std::vector<AddressCase> cases{
       AddressCase{"CountWord", {.input = "x"}, {kRunDialogue}},
       AddressCase{"ElementWord",
                   {.input = "1\nx"},
-                  {"mersenne::(anonymous namespace)::ReadElements in "
-                   "dialogue.cpp",
-                   kRunDialogue}},
+                  {"ReadElements in dialogue.cpp", kRunDialogue}},
       AddressCase{"FirstPrompt", {.output = Output::kDevFull}, {kRunDialogue}},
       AddressCase{
           "FinalFlush", {.output = Output::kReaderGone}, {kRunDialogue}},
       AddressCase{"CountRange", {.input = "-1"}, {kRunDialogue}}};
   if (CanRefuseTheSecondArrayOnly()) {
-    cases.push_back(
-        {"SecondArray",
-         StorageRefused("10000000"),
-         {"mersenne::SelectMersenneNumbers in dialogue.cpp", kRunDialogue}});
+    cases.push_back({"SecondArray",
+                     StorageRefused("10000000"),
+                     {"SelectMersenneNumbers in dialogue.cpp", kRunDialogue}});
   }
   return cases;
 }

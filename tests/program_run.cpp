@@ -11,8 +11,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 #include <string_view>
+#include <thread>
 
 namespace end_to_end {
 namespace {
@@ -38,7 +40,8 @@ void PlaceOnto(int fd, int target) {
 
 [[noreturn]] void StartChild(const Launch& launch, const std::array<int, 2>& in,
                              const std::array<int, 2>& out,
-                             const std::array<int, 2>& err, const char* program,
+                             const std::array<int, 2>& err, int output_file,
+                             const char* program,
                              const std::vector<char*>& argv,
                              const std::vector<char*>& envp) {
   signal(SIGPIPE, SIG_DFL);  // the test ignores it; the program must cope
@@ -61,6 +64,9 @@ void PlaceOnto(int fd, int target) {
     case Output::kReaderGone:
       PlaceOnto(out[kWriteEnd], STDOUT_FILENO);
       break;
+    case Output::kFile:
+      PlaceOnto(output_file, STDOUT_FILENO);
+      break;
     case Output::kDevFull: {
       const int full = open("/dev/full", O_WRONLY);
       if (full < 0) _exit(kChildSetupFailed);
@@ -72,10 +78,9 @@ void PlaceOnto(int fd, int target) {
       break;
   }
   PlaceOnto(err[kWriteEnd], STDERR_FILENO);
-  if (launch.address_space_limit) {
-    const rlimit limit{*launch.address_space_limit,
-                       *launch.address_space_limit};
-    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(kChildSetupFailed);
+  for (const Limit& limit : launch.limits) {
+    const rlimit value{limit.value, limit.value};
+    if (setrlimit(limit.resource, &value) != 0) _exit(kChildSetupFailed);
   }
   execve(program, argv.data(), envp.data());
   _exit(kChildSetupFailed);
@@ -104,42 +109,80 @@ std::vector<char*> NullTerminated(std::vector<std::string>& strings) {
   return pointers;
 }
 
+void SetNonBlocking(int fd) {
+  Check(fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK) == 0, "fcntl");
+}
+
+bool WouldBlock() { return errno == EAGAIN || errno == EWOULDBLOCK; }
+
 // Feeds the input and collects both outputs at once, so that neither side
-// waits on a full pipe.
-void Exchange(int input, std::string_view to_write, int output,
+// waits on a full pipe: the test's own end of the input is non-blocking, so
+// a program that fills its output before it reads cannot hold it up.
+void Exchange(const Launch& launch, int input, int output,
               std::string& output_text, int error, std::string& error_text) {
-  std::array<pollfd, 3> watched{pollfd{input, POLLOUT, 0},
+  using Clock = std::chrono::steady_clock;
+  std::string_view to_write = launch.input;
+  const Clock::time_point write_from = Clock::now() + launch.input_delay;
+  const bool slow_reader = launch.output_read_pause.count() > 0;
+  // A slow reader takes a small piece at a time.
+  const std::size_t piece = slow_reader ? 4096 : 65536;
+  SetNonBlocking(input);
+  std::array<pollfd, 3> watched{pollfd{-1, POLLOUT, 0},
                                 pollfd{output, POLLIN, 0},
                                 pollfd{error, POLLIN, 0}};
   std::array<std::string*, 3> texts{nullptr, &output_text, &error_text};
-  if (to_write.empty()) {
-    close(input);
-    watched[0].fd = -1;
-  }
+  if (to_write.empty()) close(input);
   while (watched[1].fd >= 0 || watched[2].fd >= 0) {
-    Check(poll(watched.data(), watched.size(), -1) >= 0 || errno == EINTR,
+    const bool writing = !to_write.empty();
+    const bool may_write = writing && Clock::now() >= write_from;
+    watched[0].fd = may_write ? input : -1;
+    Check(poll(watched.data(), watched.size(),
+               writing && !may_write ? 10 : -1) >= 0 ||
+              errno == EINTR,
           "poll");
     if (watched[0].fd >= 0 && watched[0].revents != 0) {
       const ssize_t written = write(input, to_write.data(), to_write.size());
       if (written > 0) to_write.remove_prefix(static_cast<size_t>(written));
-      if (written < 0 || to_write.empty()) {  // done, or the program left
+      if ((written < 0 && !WouldBlock()) || to_write.empty()) {
+        // done, or the program left
+        to_write = {};
         close(input);
-        watched[0].fd = -1;
       }
     }
     for (std::size_t i = 1; i < watched.size(); ++i) {
       if (watched[i].fd < 0 || watched[i].revents == 0) continue;
       std::array<char, 65536> chunk;
-      const ssize_t count = read(watched[i].fd, chunk.data(), chunk.size());
+      const ssize_t count = read(watched[i].fd, chunk.data(), piece);
       if (count > 0) {
         texts[i]->append(chunk.data(), static_cast<size_t>(count));
+        if (i == 1 && slow_reader) {
+          std::this_thread::sleep_for(launch.output_read_pause);
+        }
       } else {
         close(watched[i].fd);
         watched[i].fd = -1;
       }
     }
   }
-  if (watched[0].fd >= 0) close(input);
+  if (!to_write.empty()) close(input);
+}
+
+// A file of its own for the program's output, gone once it is closed.
+int MakeOutputFile() {
+  const int fd = open(std::filesystem::temp_directory_path().c_str(),
+                      O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  Check(fd >= 0, "open O_TMPFILE");
+  return fd;
+}
+
+std::string ReadWhole(int fd) {
+  std::string text;
+  std::array<char, 65536> chunk;
+  for (ssize_t count; (count = pread(fd, chunk.data(), chunk.size(),
+                                     static_cast<off_t>(text.size()))) > 0;) {
+    text.append(chunk.data(), static_cast<std::size_t>(count));
+  }
+  return text;
 }
 
 Target& MutableTarget() {
@@ -178,9 +221,17 @@ Outcome RunProgram(const Launch& launch) {
   const std::array<int, 2> in = MakePipe();
   const std::array<int, 2> out = MakePipe();
   const std::array<int, 2> err = MakePipe();
+  if (launch.non_blocking) {
+    SetNonBlocking(in[kReadEnd]);
+    SetNonBlocking(out[kWriteEnd]);
+  }
+  const int output_file =
+      launch.output == Output::kFile ? MakeOutputFile() : -1;
   const pid_t child = fork();
   Check(child >= 0, "fork");
-  if (child == 0) StartChild(launch, in, out, err, program.c_str(), argv, envp);
+  if (child == 0) {
+    StartChild(launch, in, out, err, output_file, program.c_str(), argv, envp);
+  }
 
   close(in[kReadEnd]);
   close(out[kWriteEnd]);
@@ -189,7 +240,7 @@ Outcome RunProgram(const Launch& launch) {
   if (!output_is_read) close(out[kReadEnd]);
 
   Outcome outcome;
-  Exchange(in[kWriteEnd], launch.input, output_is_read ? out[kReadEnd] : -1,
+  Exchange(launch, in[kWriteEnd], output_is_read ? out[kReadEnd] : -1,
            outcome.output, err[kReadEnd], outcome.error);
 
   int status = 0;
@@ -198,6 +249,10 @@ Outcome RunProgram(const Launch& launch) {
   if (WIFEXITED(status)) outcome.exit_status = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) outcome.signal = WTERMSIG(status);
   outcome.peak_memory_kib = usage.ru_maxrss;
+  if (output_file >= 0) {
+    outcome.output = ReadWhole(output_file);
+    close(output_file);
+  }
   return outcome;
 }
 

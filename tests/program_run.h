@@ -3,7 +3,7 @@
 
 #include <sys/resource.h>
 
-#include <optional>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -11,6 +11,7 @@ namespace end_to_end {
 
 enum class Output {
   kPipe,        // read to its end by the test
+  kFile,        // a fresh file, read by the test once the program has ended
   kDevFull,     // a character device that takes nothing
   kClosed,      // no standard output at all
   kReaderGone,  // a pipe whose read end is closed before the program starts
@@ -18,11 +19,24 @@ enum class Output {
 
 enum class Input { kPipe, kClosed, kDirectory };
 
+// A limit of setrlimit, set for the program alone.
+struct Limit {
+  int resource;
+  rlim_t value;
+};
+
 struct Launch {
   std::string input{};  // written to a standard input pipe, which then ends
   Input input_kind = Input::kPipe;
   Output output = Output::kPipe;
-  std::optional<rlim_t> address_space_limit{};
+  std::vector<Limit> limits{};
+  // The program's ends of its pipes are non-blocking, as a parent process
+  // may leave them.
+  bool non_blocking = false;
+  // The input is written only after this pause, and the output pipe is read
+  // a small piece at a time with this pause between pieces: a slow reader.
+  std::chrono::milliseconds input_delay{0};
+  std::chrono::milliseconds output_read_pause{0};
   // The argument list; empty: just the program's path. Under Wine, the first
   // is not passed on: it names the executable only to Linux.
   std::vector<std::string> arguments{};
