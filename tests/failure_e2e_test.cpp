@@ -319,6 +319,10 @@ std::string BareFunctionName(std::string name) {
       abi::__cxa_demangle(name.c_str(), nullptr, nullptr, &status);
   if (status == 0) name = demangled;
   std::free(demangled);
+  const std::string anonymous = "(anonymous namespace)::";
+  for (std::size_t at; (at = name.find(anonymous)) != std::string::npos;) {
+    name.erase(at, anonymous.size());
+  }
   name = name.substr(0, name.find('('));
   const std::size_t qualifier = name.rfind("::");
   return qualifier == std::string::npos ? name : name.substr(qualifier + 2);
