@@ -31,8 +31,10 @@ include(CPack)
 
 if(MERSENNE_BUILD_TESTS)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  # The interpreter by its path: as a target it would be started through
+  # the cross build's emulator.
   add_test(NAME PackageContents
-    COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/packaging/package_test.py
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/packaging/package_test.py
       --cpack ${CMAKE_CPACK_COMMAND}
       --config ${PROJECT_BINARY_DIR}/CPackConfig.cmake
       --kind $<IF:$<BOOL:${WIN32}>,zip,deb>)
