@@ -21,7 +21,8 @@ VERSION = "1.0.0"
 SOURCE = pathlib.Path(__file__).resolve().parent.parent
 PE_MACHINE_I386 = 0x014C
 PE_SUBSYSTEM_CONSOLE = 3
-SYSTEM_DLLS = {"kernel32.dll", "msvcrt.dll", "user32.dll"}
+# ADVAPI32 gives the stack protector its random guard.
+SYSTEM_DLLS = {"advapi32.dll", "kernel32.dll", "msvcrt.dll", "user32.dll"}
 failures = []
 
 
