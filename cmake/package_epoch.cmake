@@ -1,0 +1,18 @@
+# Run by cpack before it packs the staged files (CPACK_PRE_BUILD_SCRIPTS).
+# The time of every member of the package: SOURCE_DATE_EPOCH as the caller
+# sets it, or else the time of the commit the sources are checked out at,
+# so that a rebuild of the same commit gives the same package. The DEB
+# generator reads it from the environment, and so does normalise_zip.cmake.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+  return()
+endif()
+execute_process(
+  COMMAND git -C ${CPACK_MERSENNE_SOURCE_DIR} log -1 --format=%ct
+  OUTPUT_VARIABLE commit_time OUTPUT_STRIP_TRAILING_WHITESPACE
+  RESULT_VARIABLE status ERROR_QUIET)
+if(status EQUAL 0 AND commit_time MATCHES "^[0-9]+$")
+  set(ENV{SOURCE_DATE_EPOCH} ${commit_time})
+else()
+  message(WARNING "Neither SOURCE_DATE_EPOCH nor a git checkout: the "
+    "package's members have the times of the build.")
+endif()
