@@ -1,8 +1,10 @@
-# Run by cpack before it packs the staged files (CPACK_PRE_BUILD_SCRIPTS).
-# The time of every member of the package: SOURCE_DATE_EPOCH as the caller
-# sets it, or else the time of the commit the sources are checked out at,
-# so that a rebuild of the same commit gives the same package. The DEB
-# generator reads it from the environment, and so does normalise_zip.cmake.
+# Run by cpack before it installs the files to be packed
+# (CPACK_INSTALL_SCRIPTS). The time of every member of the package:
+# SOURCE_DATE_EPOCH as the caller sets it, or else the time of the commit
+# the sources are checked out at, so that a rebuild of the same commit gives
+# the same package. What follows in the same process reads it from the
+# environment: the MinGW strip, which writes it into the PE header of the
+# stripped mersenne.exe, the DEB generator, and normalise_package.cmake.
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
   return()
 endif()

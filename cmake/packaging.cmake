@@ -26,17 +26,20 @@ set(CPACK_PACKAGE_DESCRIPTION_FILE ${PROJECT_SOURCE_DIR}/packaging/description.t
 set(CPACK_PACKAGE_CONTACT "${MERSENNE_PACKAGE_MAINTAINER}")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_MERSENNE_SOURCE_DIR ${PROJECT_SOURCE_DIR})
-set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/package_epoch.cmake)
+set(CPACK_INSTALL_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/package_epoch.cmake)
+# Folders as Debian has them, whatever the umask of the build.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+# What cpack leaves in the package of the build's time zone, user and
+# umask is taken out of it afterwards.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(CPACK_MERSENNE_PYTHON ${Python3_EXECUTABLE})
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/normalise_package.cmake)
 
 if(WIN32)
   install(FILES packaging/README.txt DESTINATION .)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME win32)
-  # The .zip that cpack writes has the local time zone's times and the
-  # owner of the files in the build folder; it is written again without.
-  find_package(Python3 REQUIRED COMPONENTS Interpreter)
-  set(CPACK_MERSENNE_PYTHON ${Python3_EXECUTABLE})
-  set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/normalise_zip.cmake)
 else()
   # Debian's manual pages and change logs are compressed, at the highest
   # level, with no name or time in the gzip header.
@@ -63,13 +66,12 @@ else()
   # What Debian's own stripping removes besides the symbols: the compilers'
   # version notes.
   set(CPACK_MERSENNE_OBJCOPY ${CMAKE_OBJCOPY})
-  list(APPEND CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/drop_comment_section.cmake)
+  set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/drop_comment_section.cmake)
 endif()
 
 include(CPack)
 
 if(MERSENNE_BUILD_TESTS)
-  find_package(Python3 REQUIRED COMPONENTS Interpreter)
   # The interpreter by its path: as a target it would be started through
   # the cross build's emulator.
   add_test(NAME PackageContents

@@ -5,7 +5,8 @@ The .deb of the Linux build holds the program, its manual page and its
 change log, with the package's fields, and the program it holds runs. The
 .zip of the Windows build holds mersenne.exe, a 32-bit console executable
 that needs no DLL but the system's, and the README. Every member of either
-has the time that SOURCE_DATE_EPOCH gives, and no owner but root.
+has the time that SOURCE_DATE_EPOCH gives, and no owner but root; the
+.deb's ar members have the permissions that dpkg-deb gives them.
 """
 
 import argparse
@@ -22,6 +23,9 @@ import tarfile
 import tempfile
 import time
 import zipfile
+
+from normalise_package import (AR_GROUP, AR_HEADER_SIZE, AR_MODE, AR_OWNER,
+                               AR_TIME, ar_headers)
 
 VERSION = "1.0.0"
 SUMMARY = "Finds the Mersenne numbers in an array"
@@ -50,23 +54,14 @@ def make_package(cpack, config, folder, suffix):
     return packages[0]
 
 
-def ar_members(archive):
-    """Name, time, owner and group of each member of an ar archive."""
-    members = []
-    offset = 8  # after "!<arch>\n"
-    while offset < len(archive):
-        header = archive[offset:offset + 60]
-        size = int(header[48:58])
-        members.append((header[:16].decode().strip(), int(header[16:28]),
-                        int(header[28:34]), int(header[34:40])))
-        offset += 60 + size + size % 2
-    return members
-
-
 def check_deb_times_and_owners(package):
-    for name, mtime, uid, gid in ar_members(package.read_bytes()):
-        expect(mtime == SOURCE_DATE_EPOCH and uid == gid == 0,
-               f"{name} in the .deb: time {mtime}, owner {uid}:{gid}")
+    archive = package.read_bytes()
+    for offset in ar_headers(archive):
+        header = archive[offset:offset + AR_HEADER_SIZE]
+        expect(int(header[AR_TIME]) == SOURCE_DATE_EPOCH
+               and int(header[AR_OWNER]) == int(header[AR_GROUP]) == 0
+               and header[AR_MODE].strip() == b"100644",
+               f"ar member of the .deb: {header!r}")
     for part in ("--ctrl-tarfile", "--fsys-tarfile"):
         tar_bytes = subprocess.run(["dpkg-deb", part, package], check=True,
                                    capture_output=True).stdout
