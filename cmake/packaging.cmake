@@ -73,9 +73,9 @@ include(CPack)
 
 if(MERSENNE_BUILD_TESTS)
   # The interpreter by its path: as a target it would be started through
-  # the cross build's emulator.
+  # the cross build's emulator. It writes no byte code into the sources.
   add_test(NAME PackageContents
-    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/packaging/package_test.py
+    COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/packaging/package_test.py
       --cpack ${CMAKE_CPACK_COMMAND}
       --config ${PROJECT_BINARY_DIR}/CPackConfig.cmake
       --kind $<IF:$<BOOL:${WIN32}>,zip,deb>)
