@@ -1,38 +1,81 @@
 # The release packages: a .deb of the Linux build, a .zip of the Windows
-# build. `cpack` in the build folder makes the one of that build.
+# build. `cpack` in the build folder makes the one of that build. The same
+# sources give the same package, byte for byte: every member's time is
+# SOURCE_DATE_EPOCH, or the time of the checkout's commit when that is not
+# set.
+set(MERSENNE_PACKAGE_MAINTAINER "The mersenne developers <developers@mersenne.invalid>"
+  CACHE STRING "Who is responsible for the .deb, as Name <address>")
+if(NOT MERSENNE_PACKAGE_MAINTAINER MATCHES "^[^<>@]*[^<>@ ] <[^<>@ ]+@[^<>@ ]+>$")
+  message(FATAL_ERROR "MERSENNE_PACKAGE_MAINTAINER must read Name <address>, "
+    "not \"${MERSENNE_PACKAGE_MAINTAINER}\"")
+endif()
+
+# One entry per release, the newest first: the first names this version.
+set(change_log ${PROJECT_SOURCE_DIR}/packaging/changelog)
+file(STRINGS ${change_log} newest_release LIMIT_COUNT 1)
+if(NOT newest_release MATCHES "^mersenne \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "packaging/changelog has no entry for ${PROJECT_VERSION} "
+    "at its top: \"${newest_release}\"")
+endif()
+
 set(CPACK_PACKAGE_NAME mersenne)
 set(CPACK_PACKAGE_VENDOR "The mersenne developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
-set(CPACK_PACKAGE_CONTACT "The mersenne developers")
+# The extended description of the .deb, under the summary.
+set(CPACK_PACKAGE_DESCRIPTION_FILE ${PROJECT_SOURCE_DIR}/packaging/description.txt)
+set(CPACK_PACKAGE_CONTACT "${MERSENNE_PACKAGE_MAINTAINER}")
 set(CPACK_STRIP_FILES ON)
+set(CPACK_MERSENNE_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+set(CPACK_INSTALL_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/package_epoch.cmake)
+# Folders as Debian has them, whatever the umask of the build.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+# What cpack leaves in the package of the build's time zone, user and
+# umask is taken out of it afterwards.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(CPACK_MERSENNE_PYTHON ${Python3_EXECUTABLE})
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/normalise_package.cmake)
 
 if(WIN32)
   install(FILES packaging/README.txt DESTINATION .)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME win32)
 else()
-  # Debian's manual pages are compressed.
+  # Debian's manual pages and change logs are compressed, at the highest
+  # level, with no name or time in the gzip header.
   set(manual_page ${PROJECT_BINARY_DIR}/mersenne.1.gz)
-  add_custom_command(
-    OUTPUT ${manual_page}
-    COMMAND gzip --best --no-name --stdout ${PROJECT_SOURCE_DIR}/doc/mersenne.1 > ${manual_page}
-    DEPENDS doc/mersenne.1
-    COMMENT "Compressing the manual page")
-  add_custom_target(manual_page ALL DEPENDS ${manual_page})
+  set(compressed_change_log ${PROJECT_BINARY_DIR}/changelog.gz)
+  foreach(source_and_compressed
+      "doc/mersenne.1;${manual_page}" "packaging/changelog;${compressed_change_log}")
+    list(GET source_and_compressed 0 source)
+    list(GET source_and_compressed 1 compressed)
+    add_custom_command(
+      OUTPUT ${compressed}
+      COMMAND gzip --best --no-name --stdout ${PROJECT_SOURCE_DIR}/${source} > ${compressed}
+      DEPENDS ${source}
+      COMMENT "Compressing ${source}")
+  endforeach()
+  add_custom_target(compressed_documents ALL DEPENDS ${manual_page} ${compressed_change_log})
   install(FILES ${manual_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${compressed_change_log} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # What Debian's own stripping removes besides the symbols: the compilers'
+  # version notes.
+  set(CPACK_MERSENNE_OBJCOPY ${CMAKE_OBJCOPY})
+  set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/drop_comment_section.cmake)
 endif()
 
 include(CPack)
 
 if(MERSENNE_BUILD_TESTS)
-  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  # The interpreter by its path: as a target it would be started through
+  # the cross build's emulator. It writes no byte code into the sources.
   add_test(NAME PackageContents
-    COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/packaging/package_test.py
+    COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/packaging/package_test.py
       --cpack ${CMAKE_CPACK_COMMAND}
       --config ${PROJECT_BINARY_DIR}/CPackConfig.cmake
       --kind $<IF:$<BOOL:${WIN32}>,zip,deb>)

@@ -1,27 +1,41 @@
 #!/usr/bin/env python3
 """Makes the build's package with cpack and checks what it holds.
 
-The .deb of the Linux build holds the program and its manual page, with the
-package's fields, and the program it holds runs. The .zip of the Windows
-build holds mersenne.exe, a 32-bit console executable that needs no DLL but
-the system's, and the README.
+The .deb of the Linux build holds the program, its manual page and its
+change log, with the package's fields, and the program it holds runs. The
+.zip of the Windows build holds mersenne.exe, a 32-bit console executable
+that needs no DLL but the system's, and the README. Every member of either
+has the time that SOURCE_DATE_EPOCH gives, and no owner but root; the
+.deb's ar members have the permissions that dpkg-deb gives them.
 """
 
 import argparse
 import gzip
+import io
+import os
 import pathlib
+import re
 import shutil
 import struct
 import subprocess
 import sys
+import tarfile
 import tempfile
+import time
 import zipfile
 
+from normalise_package import (AR_GROUP, AR_HEADER_SIZE, AR_MODE, AR_OWNER,
+                               AR_TIME, ar_headers)
+
 VERSION = "1.0.0"
+SUMMARY = "Finds the Mersenne numbers in an array"
+SOURCE_DATE_EPOCH = 1234567890
+CONTACT = re.compile(r"[^<>@]*[^<>@ ] <[^<>@ ]+@[^<>@ ]+>")
 SOURCE = pathlib.Path(__file__).resolve().parent.parent
 PE_MACHINE_I386 = 0x014C
 PE_SUBSYSTEM_CONSOLE = 3
-SYSTEM_DLLS = {"kernel32.dll", "msvcrt.dll", "user32.dll"}
+# ADVAPI32 gives the stack protector its random guard.
+SYSTEM_DLLS = {"advapi32.dll", "kernel32.dll", "msvcrt.dll", "user32.dll"}
 failures = []
 
 
@@ -31,12 +45,33 @@ def expect(condition, what):
 
 
 def make_package(cpack, config, folder, suffix):
+    environment = dict(os.environ, SOURCE_DATE_EPOCH=str(SOURCE_DATE_EPOCH))
     subprocess.run([cpack, "--config", config, "-B", str(folder)],
-                   check=True, stdout=subprocess.DEVNULL)
+                   check=True, stdout=subprocess.DEVNULL, env=environment)
     packages = list(folder.glob(f"*{suffix}"))
     if len(packages) != 1:
         sys.exit(f"cpack made {packages}, not one {suffix}")
     return packages[0]
+
+
+def check_deb_times_and_owners(package):
+    archive = package.read_bytes()
+    for offset in ar_headers(archive):
+        header = archive[offset:offset + AR_HEADER_SIZE]
+        expect(int(header[AR_TIME]) == SOURCE_DATE_EPOCH
+               and int(header[AR_OWNER]) == int(header[AR_GROUP]) == 0
+               and header[AR_MODE].strip() == b"100644",
+               f"ar member of the .deb: {header!r}")
+    for part in ("--ctrl-tarfile", "--fsys-tarfile"):
+        tar_bytes = subprocess.run(["dpkg-deb", part, package], check=True,
+                                   capture_output=True).stdout
+        with tarfile.open(fileobj=io.BytesIO(tar_bytes)) as tar:
+            for member in tar:
+                expect(member.mtime == SOURCE_DATE_EPOCH
+                       and member.uid == member.gid == 0
+                       and member.uname == member.gname == "root",
+                       f"{member.name} in the .deb: time {member.mtime}, "
+                       f"owner {member.uname}:{member.gname}")
 
 
 def check_deb(package, folder):
@@ -45,6 +80,7 @@ def check_deb(package, folder):
     files = {line.split()[-1]: line.split()[0] for line in listing.splitlines()
              if not line.startswith("d")}
     expect(set(files) == {"./usr/bin/mersenne",
+                          "./usr/share/doc/mersenne/changelog.gz",
                           "./usr/share/man/man1/mersenne.1.gz"},
            f"the .deb holds {sorted(files)}")
     expect(files.get("./usr/bin/mersenne", "").count("x") == 3,
@@ -61,6 +97,14 @@ def check_deb(package, folder):
     expect(field("Version") == VERSION, "Version")
     expect(field("Architecture") == architecture, "Architecture")
     expect("libc6" in field("Depends"), f"Depends: {field('Depends')}")
+    expect(CONTACT.fullmatch(field("Maintainer")),
+           f"Maintainer: {field('Maintainer')}")
+    description = (SOURCE / "packaging/description.txt").read_text()
+    expect(field("Description").splitlines()
+           == [SUMMARY] + [f" {line}" if line else " ."
+                           for line in description.splitlines()],
+           f"Description: {field('Description')}")
+    check_deb_times_and_owners(package)
 
     root = folder / "root"
     subprocess.run(["dpkg-deb", "--extract", package, root], check=True)
@@ -68,6 +112,10 @@ def check_deb(package, folder):
                            .read_bytes())
     expect(page == (SOURCE / "doc/mersenne.1").read_bytes(),
            "the manual page is not doc/mersenne.1")
+    change_log = gzip.decompress(
+        (root / "usr/share/doc/mersenne/changelog.gz").read_bytes())
+    expect(change_log == (SOURCE / "packaging/changelog").read_bytes(),
+           "the change log is not packaging/changelog")
     run = subprocess.run([root / "usr/bin/mersenne"], input=b"3\n3 7 8\n\n",
                          capture_output=True)
     expect(run.returncode == 0 and run.stdout.endswith(b": 3 7 ")
@@ -95,10 +143,18 @@ def check_exe(executable, folder):
 
 def check_zip(package, folder):
     top = f"mersenne-{VERSION}-win32"
+    member_time = time.gmtime(SOURCE_DATE_EPOCH)[:6]
     with zipfile.ZipFile(package) as archive:
         files = {name for name in archive.namelist() if not name.endswith("/")}
         expect(files == {f"{top}/mersenne.exe", f"{top}/README.txt"},
                f"the .zip holds {sorted(files)}")
+        names = archive.namelist()
+        expect(names == sorted(names), f"the .zip's order is {names}")
+        for info in archive.infolist():
+            # An extra field would hold the owner or other times.
+            expect(info.date_time == member_time and not info.extra,
+                   f"{info.filename} in the .zip: time {info.date_time}, "
+                   f"extra fields {info.extra.hex()}")
         archive.extractall(folder)
     readme = folder / top / "README.txt"
     expect(readme.exists() and readme.read_bytes()
