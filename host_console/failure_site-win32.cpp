@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "host_console/failure_site.h"
-#include "host_console/win32_io.h"
+#include "host_console/terminal_display.h"
 
 namespace host_console {
 
@@ -51,9 +51,7 @@ std::string_view DescribeSystemError(int code, std::span<char> buffer) {
 }
 
 void WriteFailureReport(std::span<char> ansi_report) {
-  CharToOemBuffA(ansi_report.data(), ansi_report.data(),
-                 static_cast<DWORD>(ansi_report.size()));
-  (void)WriteAll(GetStdHandle(STD_ERROR_HANDLE), ansi_report);
+  (void)WriteAnsiText(GetStdHandle(STD_ERROR_HANDLE), ansi_report);
 }
 
 }  // namespace host_console

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdlib>
 
-#include "host_console/oem866_to_utf8.h"
+#include "host_console/oem866.h"
 #include "host_console/terminal_display.h"
 
 namespace host_console {
