@@ -1,13 +1,16 @@
 // The Windows build on a console under Wine, in the two locales that give
 // the console the output code pages of a Russian and of an English Windows:
 // 866, which shows the program's bytes as they are, and 437, which shows its
-// letters only when they come as UTF-16. Wine draws the console with escape
-// sequences, so the tests compare the text on the screen.
+// letters only when they come as UTF-16; and on a Russian system whose
+// console chcp has set to UTF-8 (65001), where the failure report, too, goes
+// as UTF-16. Wine draws the console with escape sequences, so the tests
+// compare the text on the screen.
 
 #include <gtest/gtest.h>
 #include <locale.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <regex>
 #include <string>
@@ -36,6 +39,8 @@ constexpr std::string_view kEnter = "\r";
 struct LocaleCase {
   std::string name;
   std::string locale;
+  // Set by chcp before the program starts; empty: the locale's own.
+  std::string code_page{};
 };
 
 void PrintTo(const LocaleCase& c, std::ostream* os) { *os << c.locale; }
@@ -61,10 +66,19 @@ std::vector<std::string> EnvironmentIn(const std::string& locale) {
   return entries;
 }
 
+// The program as Wine's command interpreter starts it, after chcp.
+std::vector<std::string> CommandLine(const std::string& code_page) {
+  if (code_page.empty()) return {MERSENNE_WINE, ProgramPath()};
+  std::string windows_path = "Z:" + ProgramPath();  // the root of Linux
+  std::replace(windows_path.begin(), windows_path.end(), '/', '\\');
+  return {MERSENNE_WINE, "cmd", "/c",
+          "chcp " + code_page + " >nul && " + windows_path};
+}
+
 class WineConsole : public PseudoTerminal {
  public:
-  explicit WineConsole(const std::string& locale)
-      : PseudoTerminal({MERSENNE_WINE, ProgramPath()}, EnvironmentIn(locale),
+  explicit WineConsole(const LocaleCase& c)
+      : PseudoTerminal(CommandLine(c.code_page), EnvironmentIn(c.locale),
                        kWinePatience, ScreenText) {}
 
   bool StillWaiting() { return PseudoTerminal::StillWaiting(kWineGrace); }
@@ -82,7 +96,7 @@ class OnAWineConsole : public testing::TestWithParam<LocaleCase> {
 };
 
 TEST_P(OnAWineConsole, EveryPromptIsShownInCyrillicBeforeTheProgramWaits) {
-  WineConsole console(GetParam().locale);
+  WineConsole console(GetParam());
   ASSERT_TRUE(console.Started());
   ASSERT_TRUE(console.Shows("Введите количество элементов в массиве А:"))
       << console.Screen();
@@ -102,7 +116,7 @@ TEST_P(OnAWineConsole, EveryPromptIsShownInCyrillicBeforeTheProgramWaits) {
 }
 
 TEST_P(OnAWineConsole, CountZeroShowsNoResultAndWaitsForEnterTwice) {
-  WineConsole console(GetParam().locale);
+  WineConsole console(GetParam());
   ASSERT_TRUE(console.Shows("Введите количество элементов в массиве А:"))
       << console.Screen();
   console.Type("0" + std::string(kEnter));
@@ -118,7 +132,7 @@ TEST_P(OnAWineConsole, CountZeroShowsNoResultAndWaitsForEnterTwice) {
 }
 
 TEST_P(OnAWineConsole, ShowsTheReportOfABadWord) {
-  WineConsole console(GetParam().locale);
+  WineConsole console(GetParam());
   ASSERT_TRUE(console.Shows("Введите количество элементов в массиве А:"))
       << console.Screen();
   console.Type("12abc" + std::string(kEnter));
@@ -136,7 +150,8 @@ TEST_P(OnAWineConsole, ShowsTheReportOfABadWord) {
 INSTANTIATE_TEST_SUITE_P(
     Locales, OnAWineConsole,
     testing::Values(LocaleCase{"Russian", "ru_RU.UTF-8"},  // code page 866
-                    LocaleCase{"English", "C.UTF-8"}),     // code page 437
+                    LocaleCase{"English", "C.UTF-8"},      // code page 437
+                    LocaleCase{"RussianOnUtf8", "ru_RU.UTF-8", "65001"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
