@@ -10,9 +10,10 @@
 namespace host_console {
 
 std::string_view ExecutableFileName() {
-  // Long enough for the longest path the system has, which may exceed the
-  // 260 bytes of MAX_PATH.
-  static std::array<char, 32768> path{};
+  // The longest path the system has, which may exceed the 260 bytes of
+  // MAX_PATH.
+  constexpr std::size_t kLongestPath = 32768;
+  static std::array<char, kLongestPath> path{};
   const DWORD length =
       GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
   const std::string_view name(path.data(), length);

@@ -3,6 +3,7 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -23,13 +24,12 @@ std::string_view CharacterSetLocaleName() {
 }
 
 bool IsUtf8Name(std::string_view character_set) {
-  for (const std::string_view utf8 : {"UTF-8", "UTF8"}) {
-    if (character_set.size() == utf8.size() &&
-        strncasecmp(character_set.data(), utf8.data(), utf8.size()) == 0) {
-      return true;
-    }
-  }
-  return false;
+  constexpr std::array<std::string_view, 2> kUtf8Names = {"UTF-8", "UTF8"};
+  return std::any_of(
+      kUtf8Names.begin(), kUtf8Names.end(), [&](std::string_view utf8) {
+        return character_set.size() == utf8.size() &&
+               strncasecmp(character_set.data(), utf8.data(), utf8.size()) == 0;
+      });
 }
 
 }  // namespace
@@ -56,7 +56,7 @@ bool IsUtf8Terminal(int fd) {
 std::error_code WriteOem866AsUtf8(int fd, std::span<const char> oem,
                                   const PosixCalls& calls) {
   constexpr std::size_t kPiece = 4096;
-  std::array<char, kPiece * kLongestUtf8OfOem866Byte> utf8;
+  std::array<char, kPiece * kLongestUtf8OfOem866Byte> utf8{};
   while (!oem.empty()) {
     const std::span<const char> piece = oem.first(std::min(oem.size(), kPiece));
     const std::size_t size = Oem866ToUtf8(piece, utf8);

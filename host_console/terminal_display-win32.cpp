@@ -58,7 +58,7 @@ std::error_code WriteInPieces(std::span<const char> bytes,
 template <typename Convert>
 std::error_code WriteAsUtf16(HANDLE console, std::span<const char> bytes,
                              Convert convert, const Win32Calls& calls) {
-  Utf16Piece utf16;
+  Utf16Piece utf16{};
   return WriteInPieces(bytes, [&](std::span<const char> piece) {
     const std::size_t size = convert(piece, utf16);
     if (size == 0) return SystemError(GetLastError());
