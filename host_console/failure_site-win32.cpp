@@ -5,14 +5,15 @@
 #include <cstdio>
 
 #include "host_console/failure_site.h"
-#include "host_console/win32_io.h"
+#include "host_console/terminal_display.h"
 
 namespace host_console {
 
 std::string_view ExecutableFileName() {
-  // Long enough for the longest path the system has, which may exceed the
-  // 260 bytes of MAX_PATH.
-  static std::array<char, 32768> path{};
+  // The longest path the system has, which may exceed the 260 bytes of
+  // MAX_PATH.
+  constexpr std::size_t kLongestPath = 32768;
+  static std::array<char, kLongestPath> path{};
   const DWORD length =
       GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
   const std::string_view name(path.data(), length);
@@ -51,9 +52,7 @@ std::string_view DescribeSystemError(int code, std::span<char> buffer) {
 }
 
 void WriteFailureReport(std::span<char> ansi_report) {
-  CharToOemBuffA(ansi_report.data(), ansi_report.data(),
-                 static_cast<DWORD>(ansi_report.size()));
-  (void)WriteAll(GetStdHandle(STD_ERROR_HANDLE), ansi_report);
+  (void)WriteAnsiText(GetStdHandle(STD_ERROR_HANDLE), ansi_report);
 }
 
 }  // namespace host_console

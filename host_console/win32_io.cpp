@@ -1,13 +1,10 @@
 #include "host_console/win32_io.h"
 
 namespace host_console {
-namespace {
 
 std::error_code SystemError(DWORD error) {
   return {static_cast<int>(error), std::system_category()};
 }
-
-}  // namespace
 
 ReadResult ReadSome(HANDLE handle, std::span<char> buffer,
                     const Win32Calls& calls) {

@@ -10,8 +10,8 @@
 
 namespace host_console {
 
-// The system calls that reads and writes are made of; a test puts its own in
-// their place.
+// The system calls that reads and writes, and the choice of how to make
+// them, are made of; a test puts its own in their place.
 struct Win32Calls {
   BOOL(WINAPI* read_file)
   (HANDLE file, LPVOID buffer, DWORD size, LPDWORD read,
@@ -19,7 +19,17 @@ struct Win32Calls {
   BOOL(WINAPI* write_file)
   (HANDLE file, LPCVOID bytes, DWORD size, LPDWORD written,
    LPOVERLAPPED overlapped) = WriteFile;
+  DWORD(WINAPI* get_file_type)(HANDLE file) = GetFileType;
+  BOOL(WINAPI* get_console_mode)(HANDLE console, LPDWORD mode) = GetConsoleMode;
+  UINT(WINAPI* get_console_output_cp)() = GetConsoleOutputCP;
+  UINT(WINAPI* get_oem_cp)() = GetOEMCP;
+  BOOL(WINAPI* write_console_w)
+  (HANDLE console, const VOID* text, DWORD size, LPDWORD written,
+   LPVOID reserved) = WriteConsoleW;
 };
+
+// An error code of GetLastError, in the system category.
+std::error_code SystemError(DWORD error);
 
 // One read of at most buffer.size() bytes. A pipe whose writer has closed its
 // end reads as ERROR_BROKEN_PIPE: that is the end of the input, not a

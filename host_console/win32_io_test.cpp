@@ -62,10 +62,6 @@ BOOL WINAPI FakeWriteFile(HANDLE, LPCVOID bytes, DWORD size, LPDWORD count,
 
 constexpr Win32Calls kFakeCalls{FakeReadFile, FakeWriteFile};
 
-std::error_code SystemError(DWORD error) {
-  return {static_cast<int>(error), std::system_category()};
-}
-
 struct LoopCase {
   std::string name;
   std::vector<Step> steps;

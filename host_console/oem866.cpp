@@ -1,4 +1,4 @@
-#include "host_console/oem866_to_utf8.h"
+#include "host_console/oem866.h"
 
 #include <array>
 
@@ -53,14 +53,18 @@ char* PutUtf8(char16_t code_point, char* utf8) {
 
 }  // namespace
 
+char16_t Oem866CodePoint(char byte) {
+  const auto value = static_cast<unsigned char>(byte);
+  return value < kFirstNonAscii ? value : kUpperHalf[value - kFirstNonAscii];
+}
+
 std::size_t Oem866ToUtf8(std::span<const char> oem, std::span<char> utf8) {
   char* end = utf8.data();
   for (const char c : oem) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < kFirstNonAscii) {
+    if (static_cast<unsigned char>(c) < kFirstNonAscii) {
       *end++ = c;
     } else {
-      end = PutUtf8(kUpperHalf[byte - kFirstNonAscii], end);
+      end = PutUtf8(Oem866CodePoint(c), end);
     }
   }
   return static_cast<std::size_t>(end - utf8.data());

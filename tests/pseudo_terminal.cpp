@@ -1,0 +1,99 @@
+#include "tests/pseudo_terminal.h"
+
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <stdexcept>
+#include <thread>
+
+namespace end_to_end {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::vector<char*> NullTerminated(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (std::string& s : strings) pointers.push_back(s.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+}  // namespace
+
+PseudoTerminal::PseudoTerminal(std::vector<std::string> argv,
+                               std::vector<std::string> environment,
+                               std::chrono::milliseconds patience,
+                               Display display)
+    : patience_(patience), display_(std::move(display)) {
+  const std::vector<char*> arguments = NullTerminated(argv);
+  const std::vector<char*> entries = NullTerminated(environment);
+  child_ = forkpty(&master_, nullptr, nullptr, nullptr);
+  if (child_ == 0) {
+    execve(arguments.front(), arguments.data(), entries.data());
+    _exit(127);
+  }
+}
+
+PseudoTerminal::~PseudoTerminal() {
+  if (child_ > 0 && !exited_) {
+    kill(child_, SIGKILL);
+    waitpid(child_, nullptr, 0);
+  }
+  if (master_ >= 0) close(master_);
+}
+
+bool PseudoTerminal::Shows(const std::string& text) {
+  const auto deadline = std::chrono::steady_clock::now() + patience_;
+  while (Screen().find(text) == std::string::npos) {
+    if (std::chrono::steady_clock::now() > deadline ||
+        !ReadScreenWithin(patience_)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void PseudoTerminal::Type(const std::string& keys) {
+  if (write(master_, keys.data(), keys.size()) !=
+      static_cast<ssize_t>(keys.size())) {
+    throw std::runtime_error("the keys were not all typed");
+  }
+}
+
+int PseudoTerminal::ExitStatusWithin(std::chrono::milliseconds time) {
+  const auto deadline = std::chrono::steady_clock::now() + time;
+  do {
+    int status = 0;
+    if (waitpid(child_, &status, WNOHANG) == child_) {
+      exited_ = true;
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+    }
+    std::this_thread::sleep_for(10ms);
+  } while (std::chrono::steady_clock::now() < deadline);
+  return -1;
+}
+
+bool PseudoTerminal::StillWaiting(std::chrono::milliseconds grace) {
+  return ExitStatusWithin(grace) == -1;
+}
+
+std::string PseudoTerminal::Screen() {
+  while (ReadScreenWithin(100ms)) {
+  }
+  return display_ ? display_(bytes_) : bytes_;
+}
+
+bool PseudoTerminal::ReadScreenWithin(std::chrono::milliseconds time) {
+  pollfd watched{master_, POLLIN, 0};
+  if (poll(&watched, 1, static_cast<int>(time.count())) <= 0) return false;
+  char chunk[4096];
+  const ssize_t count = read(master_, chunk, sizeof chunk);
+  if (count <= 0) return false;  // EIO once the program has gone
+  bytes_.append(chunk, static_cast<std::size_t>(count));
+  return true;
+}
+
+}  // namespace end_to_end
