@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdlib>
 
-#include "host_console/oem866_to_utf8.h"
+#include "host_console/oem866.h"
 #include "host_console/terminal_display.h"
 
 namespace host_console {
@@ -24,9 +24,9 @@ std::string_view CharacterSetLocaleName() {
 }
 
 bool IsUtf8Name(std::string_view character_set) {
-  constexpr std::array<std::string_view, 2> kSpellings = {"UTF-8", "UTF8"};
+  constexpr std::array<std::string_view, 2> kUtf8Names = {"UTF-8", "UTF8"};
   return std::any_of(
-      kSpellings.begin(), kSpellings.end(), [&](std::string_view utf8) {
+      kUtf8Names.begin(), kUtf8Names.end(), [&](std::string_view utf8) {
         return character_set.size() == utf8.size() &&
                strncasecmp(character_set.data(), utf8.data(), utf8.size()) == 0;
       });
