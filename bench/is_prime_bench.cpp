@@ -1,25 +1,65 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
 
+#include "mersenne/instruction_sets.h"
 #include "mersenne/is_prime.h"
+#include "mersenne/trial_division.h"
 
 namespace {
 
+using mersenne::PrimalityKernel;
+
 // The largest 32-bit prime: every divisor up to 46341 is tried.
-void BM_IsPrimeLargestPrime(benchmark::State& state) {
+void LargestPrime(benchmark::State& state, PrimalityKernel is_prime) {
   constexpr std::int32_t kLargestPrime = 2147483647;
-  constexpr std::int64_t kDivisions = 46341 - 1;
+  constexpr std::int64_t kDivisors = 46341 - 1;
   std::int32_t x = kLargestPrime;
   for (auto _ : state) {
     benchmark::DoNotOptimize(x);
-    benchmark::DoNotOptimize(mersenne::IsPrime(x));
+    benchmark::DoNotOptimize(is_prime(x));
   }
-  state.counters["divisions/s"] =
-      benchmark::Counter(static_cast<double>(state.iterations() * kDivisions),
+  state.counters["divisors/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * kDivisors),
                          benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_IsPrimeLargestPrime);
+
+// The prime-bound workload's numbers, uniform below 2^31: about one in
+// twenty is prime and costs a whole search; most others end in a few blocks.
+void RandomNumbers(benchmark::State& state, PrimalityKernel is_prime) {
+  constexpr int kCount = 10000;
+  std::mt19937 random(1);
+  std::uniform_int_distribution<std::int32_t> below_2_to_31(0, 2147483647);
+  std::vector<std::int32_t> numbers(kCount);
+  for (std::int32_t& x : numbers) x = below_2_to_31(random);
+  for (auto _ : state) {
+    for (std::int32_t x : numbers) {
+      benchmark::DoNotOptimize(is_prime(x));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kCount);
+}
+
+// The plain loop, then each kernel this processor can run.
+void RegisterEachLevel(const std::string& name,
+                       void (*run)(benchmark::State&, PrimalityKernel)) {
+  benchmark::RegisterBenchmark((name + "/plain").c_str(), run,
+                               mersenne::PlainIsPrime);
+  for (mersenne::InstructionSet level : mersenne::SupportedInstructionSets()) {
+    const std::string level_name(mersenne::InstructionSetName(level));
+    benchmark::RegisterBenchmark((name + "/" + level_name).c_str(), run,
+                                 mersenne::TrialDivisionKernel(level));
+  }
+}
+
+const bool registered = [] {
+  RegisterEachLevel("BM_IsPrimeLargestPrime", LargestPrime);
+  RegisterEachLevel("BM_IsPrimeRandomNumbers", RandomNumbers);
+  return true;
+}();
 
 // The selection's candidate exponents and its smallest elements: a call costs
 // little more than the square root.
