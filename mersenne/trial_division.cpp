@@ -23,7 +23,7 @@ template <DivisorSearch HasDivisor>
 bool TrialDivision(std::int32_t x) {
   if (x < 0) return false;
   // Of the even numbers only 0 and 2 have no divisor to try.
-  if (x % 2 == 0) return x < 4;
+  if (x % 2 == 0) return x <= 2;
   return !HasDivisor(x, TrialDivisionBound(x));
 }
 
@@ -88,8 +88,11 @@ HasDivisorAvx2(std::int32_t x, std::int32_t bound) {
   const __m256d dividend = _mm256_set1_pd(x);
   const __m256d last = _mm256_set1_pd(bound);
   const __m256d step = _mm256_set1_pd(kLanes);
-  __m256d divisors = _mm256_add_pd(_mm256_set1_pd(kFirstSearchedDivisor),
-                                   _mm256_setr_pd(0, 1, 2, 3));
+  // The lanes' offsets from the first divisor of a register.
+  // NOLINTNEXTLINE(readability-magic-numbers)
+  const __m256d offsets = _mm256_setr_pd(0, 1, 2, 3);
+  __m256d divisors =
+      _mm256_add_pd(_mm256_set1_pd(kFirstSearchedDivisor), offsets);
   for (std::int32_t first = kFirstSearchedDivisor; first <= bound;
        first += kLanes * kRegistersPerBlock) {
     __m256d found = _mm256_setzero_pd();
