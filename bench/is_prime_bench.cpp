@@ -11,10 +11,9 @@
 
 namespace {
 
-using mersenne::PrimalityKernel;
-
 // The largest 32-bit prime: every divisor up to 46341 is tried.
-void LargestPrime(benchmark::State& state, PrimalityKernel is_prime) {
+template <typename IsPrime>
+void LargestPrime(benchmark::State& state, IsPrime is_prime) {
   constexpr std::int32_t kLargestPrime = 2147483647;
   constexpr std::int64_t kDivisors = 46341 - 1;
   std::int32_t x = kLargestPrime;
@@ -29,7 +28,8 @@ void LargestPrime(benchmark::State& state, PrimalityKernel is_prime) {
 
 // The prime-bound workload's numbers, uniform below 2^31: about one in
 // twenty is prime and costs a whole search; most others end in a few blocks.
-void RandomNumbers(benchmark::State& state, PrimalityKernel is_prime) {
+template <typename IsPrime>
+void RandomNumbers(benchmark::State& state, IsPrime is_prime) {
   constexpr int kCount = 10000;
   std::mt19937 random(1);
   std::uniform_int_distribution<std::int32_t> below_2_to_31(0, 2147483647);
@@ -43,36 +43,51 @@ void RandomNumbers(benchmark::State& state, PrimalityKernel is_prime) {
   state.SetItemsProcessed(state.iterations() * kCount);
 }
 
-// The plain loop, then each kernel this processor can run.
-void RegisterEachLevel(const std::string& name,
-                       void (*run)(benchmark::State&, PrimalityKernel)) {
-  benchmark::RegisterBenchmark((name + "/plain").c_str(), run,
-                               mersenne::PlainIsPrime);
-  for (mersenne::InstructionSet level : mersenne::SupportedInstructionSets()) {
-    const std::string level_name(mersenne::InstructionSetName(level));
-    benchmark::RegisterBenchmark((name + "/" + level_name).c_str(), run,
-                                 mersenne::TrialDivisionKernel(level));
-  }
-}
-
-const bool registered = [] {
-  RegisterEachLevel("BM_IsPrimeLargestPrime", LargestPrime);
-  RegisterEachLevel("BM_IsPrimeRandomNumbers", RandomNumbers);
-  return true;
-}();
-
 // The selection's candidate exponents and its smallest elements: a call costs
 // little more than the square root.
-void BM_IsPrimeSmallPrimes(benchmark::State& state) {
+template <typename IsPrime>
+void SmallPrimes(benchmark::State& state, IsPrime is_prime) {
   constexpr std::int32_t kSmallPrimes[] = {2, 3, 5, 7, 13, 17, 19, 31, 127};
   for (auto _ : state) {
     for (std::int32_t x : kSmallPrimes) {
       benchmark::DoNotOptimize(x);
-      benchmark::DoNotOptimize(mersenne::IsPrime(x));
+      benchmark::DoNotOptimize(is_prime(x));
     }
   }
   state.SetItemsProcessed(state.iterations() * std::size(kSmallPrimes));
 }
-BENCHMARK(BM_IsPrimeSmallPrimes);
+
+// The plain loop, then each kernel this processor can run.
+template <typename Run>
+void RegisterEachLevel(const std::string& name, Run run) {
+  benchmark::RegisterBenchmark(
+      (name + "/plain").c_str(),
+      [run](benchmark::State& state) { run(state, mersenne::PlainIsPrime); });
+  for (mersenne::InstructionSet level : mersenne::SupportedInstructionSets()) {
+    const std::string level_name(mersenne::InstructionSetName(level));
+    benchmark::RegisterBenchmark((name + "/" + level_name).c_str(),
+                                 [run, level](benchmark::State& state) {
+                                   run(state, [level](std::int32_t x) {
+                                     return mersenne::IsPrimeFor(level, x);
+                                   });
+                                 });
+  }
+}
+
+const bool registered = [] {
+  RegisterEachLevel("BM_IsPrimeLargestPrime",
+                    [](benchmark::State& state, auto is_prime) {
+                      LargestPrime(state, is_prime);
+                    });
+  RegisterEachLevel("BM_IsPrimeRandomNumbers",
+                    [](benchmark::State& state, auto is_prime) {
+                      RandomNumbers(state, is_prime);
+                    });
+  RegisterEachLevel("BM_IsPrimeSmallPrimes",
+                    [](benchmark::State& state, auto is_prime) {
+                      SmallPrimes(state, is_prime);
+                    });
+  return true;
+}();
 
 }  // namespace

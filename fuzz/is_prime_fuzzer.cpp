@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     std::memcpy(&x, data + at, sizeof x);
     const bool expected = mersenne::PlainIsPrime(x);
     for (mersenne::InstructionSet level : levels) {
-      const bool answer = mersenne::TrialDivisionKernel(level)(x);
+      const bool answer = mersenne::IsPrimeFor(level, x);
       if (answer != expected) {
         const std::string_view name = mersenne::InstructionSetName(level);
         std::fprintf(stderr, "%d: the %.*s kernel says %d, the plain loop %d\n",

@@ -6,9 +6,8 @@
 namespace mersenne {
 
 bool IsPrime(std::int32_t x) {
-  static const PrimalityKernel kernel =
-      TrialDivisionKernel(BestInstructionSet());
-  return kernel(x);
+  static const InstructionSet level = BestInstructionSet();
+  return IsPrimeFor(level, x);
 }
 
 bool PlainIsPrime(std::int32_t x) {

@@ -16,16 +16,10 @@ namespace {
 // Divisor 2 is tried by the parity of x; the searches go on from here.
 constexpr std::int32_t kFirstSearchedDivisor = 3;
 
-// Whether a divisor from kFirstSearchedDivisor up to bound divides x.
-using DivisorSearch = bool (*)(std::int32_t x, std::int32_t bound);
-
-template <DivisorSearch HasDivisor>
-bool TrialDivision(std::int32_t x) {
-  if (x < 0) return false;
-  // Of the even numbers only 0 and 2 have no divisor to try.
-  if (x % 2 == 0) return x <= 2;
-  return !HasDivisor(x, TrialDivisionBound(x));
-}
+// Below this bound a few remainders from the integer divider cost less than
+// setting up one vector division: small elements and the selection's
+// exponents stay as fast as they were.
+constexpr std::int32_t kSmallestVectorBound = 8;
 
 bool HasDivisorScalar(std::int32_t x, std::int32_t bound) {
   for (std::int32_t divisor = kFirstSearchedDivisor; divisor <= bound;
@@ -35,8 +29,12 @@ bool HasDivisorScalar(std::int32_t x, std::int32_t bound) {
   return false;
 }
 
+// In the last block the registers wholly past the bound are left out.
+
 // All ones in the lanes whose divisor divides the dividend and is not past
-// the bound.
+// the bound. From bound 8 up the mask changes no answer, since a divisor just
+// past the bound has its cofactor at or below it, but it keeps every divisor
+// past the bound untried.
 __attribute__((target("sse2"))) inline __m128d DividesSse2(__m128d dividend,
                                                            __m128d divisors,
                                                            __m128d bound) {
@@ -58,7 +56,8 @@ __attribute__((target("sse2"), force_align_arg_pointer)) bool HasDivisorSse2(
   for (std::int32_t first = kFirstSearchedDivisor; first <= bound;
        first += kLanes * kRegistersPerBlock) {
     __m128d found = _mm_setzero_pd();
-    for (int i = 0; i < kRegistersPerBlock; ++i) {
+    for (int i = 0; i < kRegistersPerBlock && first + i * kLanes <= bound;
+         ++i) {
       found = _mm_or_pd(found, DividesSse2(dividend, divisors, last));
       divisors = _mm_add_pd(divisors, step);
     }
@@ -96,7 +95,8 @@ HasDivisorAvx2(std::int32_t x, std::int32_t bound) {
   for (std::int32_t first = kFirstSearchedDivisor; first <= bound;
        first += kLanes * kRegistersPerBlock) {
     __m256d found = _mm256_setzero_pd();
-    for (int i = 0; i < kRegistersPerBlock; ++i) {
+    for (int i = 0; i < kRegistersPerBlock && first + i * kLanes <= bound;
+         ++i) {
       found = _mm256_or_pd(found, DividesAvx2(dividend, divisors, last));
       divisors = _mm256_add_pd(divisors, step);
     }
@@ -107,16 +107,21 @@ HasDivisorAvx2(std::int32_t x, std::int32_t bound) {
 
 }  // namespace
 
-PrimalityKernel TrialDivisionKernel(InstructionSet level) {
+bool IsPrimeFor(InstructionSet level, std::int32_t x) {
+  if (x < 0) return false;
+  // Of the even numbers only 0 and 2 have no divisor to try.
+  if (x % 2 == 0) return x <= 2;
+  const std::int32_t bound = TrialDivisionBound(x);
+  if (bound < kSmallestVectorBound) return !HasDivisorScalar(x, bound);
   switch (level) {
     case InstructionSet::kScalar:
       break;
     case InstructionSet::kSsse3:
-      return TrialDivision<HasDivisorSse2>;
+      return !HasDivisorSse2(x, bound);
     case InstructionSet::kAvx2:
-      return TrialDivision<HasDivisorAvx2>;
+      return !HasDivisorAvx2(x, bound);
   }
-  return TrialDivision<HasDivisorScalar>;
+  return !HasDivisorScalar(x, bound);
 }
 
 }  // namespace mersenne

@@ -27,14 +27,13 @@ class TrialDivisionKernels : public testing::TestWithParam<InstructionSet> {
  protected:
   // Stops at the first disagreement: the ranges below are large.
   void ExpectAgreement(std::int32_t x) {
-    ASSERT_EQ(kernel_(x), PlainIsPrime(x)) << "x = " << x;
+    ASSERT_EQ(IsPrimeFor(GetParam(), x), PlainIsPrime(x)) << "x = " << x;
   }
-
-  const PrimalityKernel kernel_ = TrialDivisionKernel(GetParam());
 };
 
 // Below a million each last block ends at every offset from the bound, and
-// every small prime meets itself in a masked lane.
+// the small bounds that the integer divider searches at every level give way
+// to the vectors.
 TEST_P(TrialDivisionKernels, AgreeOnEveryNumberBelowAMillion) {
   constexpr std::int32_t kMillion = 1000000;
   for (std::int32_t x = 0; x < kMillion; ++x) {
@@ -85,7 +84,7 @@ std::string LevelAndNumberName(
 
 TEST_P(TrialDivisionEdges, AgreeWithThePlainLoop) {
   const auto [level, x] = GetParam();
-  EXPECT_EQ(TrialDivisionKernel(level)(x), PlainIsPrime(x));
+  EXPECT_EQ(IsPrimeFor(level, x), PlainIsPrime(x));
 }
 
 INSTANTIATE_TEST_SUITE_P(
