@@ -29,8 +29,6 @@ bool HasDivisorScalar(std::int32_t x, std::int32_t bound) {
   return false;
 }
 
-// In the last block the registers wholly past the bound are left out.
-
 // All ones in the lanes whose divisor divides the dividend and is not past
 // the bound. From bound 8 up the mask changes no answer, since a divisor just
 // past the bound has its cofactor at or below it, but it keeps every divisor
@@ -44,6 +42,8 @@ __attribute__((target("sse2"))) inline __m128d DividesSse2(__m128d dividend,
   return _mm_and_pd(exact, _mm_cmple_pd(divisors, bound));
 }
 
+// The vector searches run blocks of a few registers; the last block leaves
+// out the registers wholly past the bound.
 __attribute__((target("sse2"), force_align_arg_pointer)) bool HasDivisorSse2(
     std::int32_t x, std::int32_t bound) {
   constexpr int kLanes = 2;
