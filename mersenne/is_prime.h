@@ -1,14 +1,31 @@
 #ifndef MERSENNE_MERSENNE_IS_PRIME_H_
 #define MERSENNE_MERSENNE_IS_PRIME_H_
 
+#include <cmath>
 #include <cstdint>
 
 namespace mersenne {
 
 // Trial division by every integer from 2 up to the rounded square root of x.
 // True for the primes, and also for 0 and 1, which have no divisor to try;
-// false for negative x, which has no square root.
+// false for negative x, which has no square root. Runs the fastest kernel of
+// trial_division.h that this processor has, chosen at the first call.
 bool IsPrime(std::int32_t x);
+
+// The same answer by the plain loop, one integer remainder per divisor: the
+// reference that the kernels are held to.
+bool PlainIsPrime(std::int32_t x);
+
+// The last divisor that trial division tries for x >= 0: its square root
+// rounded to the nearest integer. Adding one half and truncating does that
+// for a non-negative root, without a call into the maths library. The root of
+// an integer is never within 2^-19 of a half, so neither a tie nor the
+// precision the sum is held in changes the result. The bound may exceed the
+// truncated root by one (3 for 8, 4 for 15), but never reaches x for x >= 2.
+inline std::int32_t TrialDivisionBound(std::int32_t x) {
+  constexpr double kHalf = 0.5;
+  return static_cast<std::int32_t>(std::sqrt(static_cast<double>(x)) + kHalf);
+}
 
 }  // namespace mersenne
 
