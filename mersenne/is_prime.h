@@ -23,8 +23,7 @@ bool PlainIsPrime(std::int32_t x);
 // precision the sum is held in changes the result. The bound may exceed the
 // truncated root by one (3 for 8, 4 for 15), but never reaches x for x >= 2.
 inline std::int32_t TrialDivisionBound(std::int32_t x) {
-  constexpr double kHalf = 0.5;
-  return static_cast<std::int32_t>(std::sqrt(static_cast<double>(x)) + kHalf);
+  return static_cast<std::int32_t>(std::sqrt(static_cast<double>(x)) + 0.5);
 }
 
 }  // namespace mersenne
