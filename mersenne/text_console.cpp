@@ -5,8 +5,9 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <string_view>
+#include <system_error>
 
-#include "mersenne/decimal_prefix.h"
 #include "mersenne/failure.h"
 
 namespace mersenne {
@@ -16,6 +17,22 @@ constexpr int kLastSeparator = 32;  // every byte up to the blank
 constexpr unsigned char kCtrlZ = 26;
 
 bool IsSeparator(int byte) { return byte <= kLastSeparator; }
+
+// An optional sign and decimal digits, within the 32-bit range.
+// std::from_chars takes a "-" of its own, but no "+".
+std::optional<std::int32_t> ParseInteger(std::string_view word) {
+  if (word.starts_with('+')) {
+    word.remove_prefix(1);
+    if (word.starts_with('-')) return std::nullopt;
+  }
+  std::int32_t value = 0;
+  const auto [end, error] =
+      std::from_chars(word.data(), word.data() + word.size(), value);
+  if (error != std::errc{} || end != word.data() + word.size()) {
+    return std::nullopt;
+  }
+  return value;
+}
 
 }  // namespace
 
@@ -75,42 +92,25 @@ inline bool TextConsole::SkipSeparators() {
   return false;
 }
 
-inline bool TextConsole::WholeWordIsBuffered() const {
-  return input_size_ - input_position_ >= kLongestWord;
-}
-
-inline std::optional<std::int32_t> TextConsole::ReadBufferedWord() {
-  const char* const begin = input_.data() + input_position_;
-  // A longer run is cut here; its rest is the next word.
-  const char* const limit = begin + kLongestWord;
-  const DecimalPrefix number = ParseDecimalPrefix(begin, limit);
-  input_position_ += number.length;
-  const char* const end = begin + number.length;
-  const bool is_whole_word =
-      end == limit || IsSeparator(static_cast<unsigned char>(*end));
-  return is_whole_word ? number.Int32() : std::nullopt;
-}
-
 std::int32_t TextConsole::ReadInteger() {
   if (Failed() || !SkipSeparators()) return 0;
-  const std::optional<std::int32_t> value =
-      WholeWordIsBuffered() ? ReadBufferedWord() : ReadWordAcrossRefills();
+  const std::optional<std::int32_t> value = ReadWord();
   if (!value) Fail(ProgramError::kInvalidNumericInput);
   return value.value_or(0);
 }
 
-std::optional<std::int32_t> TextConsole::ReadWordAcrossRefills() {
-  std::array<char, kLongestWord + kDecimalPrefixOverread> word{};
+inline std::optional<std::int32_t> TextConsole::ReadWord() {
+  std::array<char, kLongestWord> word{};
   std::size_t length = 0;
-  for (int byte = PeekByte(); byte != kEndOfInput && !IsSeparator(byte);
-       byte = PeekByte()) {
+  // A longer run is cut after its 32nd byte, with no look at the next one;
+  // its rest is the next word.
+  while (length != kLongestWord) {
+    const int byte = PeekByte();
+    if (byte == kEndOfInput || IsSeparator(byte)) break;
     word[length++] = static_cast<char>(byte);
     ++input_position_;
-    if (length == kLongestWord) break;
   }
-  const DecimalPrefix number =
-      ParseDecimalPrefix(word.data(), word.data() + length);
-  return number.length == length ? number.Int32() : std::nullopt;
+  return ParseInteger({word.data(), length});
 }
 
 void TextConsole::SkipLine() {

@@ -9,7 +9,6 @@
 #include <system_error>
 
 #include "host_console/standard_streams.h"
-#include "mersenne/decimal_prefix.h"
 
 namespace mersenne {
 
@@ -55,17 +54,14 @@ class TextConsole {
   static constexpr int kEndOfInput = -1;
   static constexpr std::size_t kLongestWord = 32;
 
-  // The steps of every read, inline so that a read costs no calls but the
-  // parser's; defined, and used, in text_console.cpp alone.
+  // The steps of every read, inline so that a read costs no calls; defined,
+  // and used, in text_console.cpp alone.
   //
   // Consumes the bytes up to the next word; false when the input ends first.
   inline bool SkipSeparators();
-  // The next word is read where it stands in the buffer when its longest
-  // possible run is there, and byte by byte, across refills, otherwise. Either
-  // gives no value for a word that is no 32-bit integer.
-  inline bool WholeWordIsBuffered() const;
-  inline std::optional<std::int32_t> ReadBufferedWord();
-  std::optional<std::int32_t> ReadWordAcrossRefills();
+  // Consumes the next word, across refills; no value for a word that is no
+  // 32-bit integer.
+  inline std::optional<std::int32_t> ReadWord();
   // The next input byte, not consumed, or kEndOfInput.
   int PeekByte();
   bool FillInput();
@@ -75,8 +71,7 @@ class TextConsole {
   host_console::StandardStreams& streams_;
   const bool output_is_character_device_;
 
-  // Room past the end for the word parser's loads.
-  std::array<char, kBufferSize + kDecimalPrefixOverread> input_{};
+  std::array<char, kBufferSize> input_{};
   std::size_t input_position_ = 0;
   std::size_t input_size_ = 0;
   bool input_ended_ = false;
