@@ -36,9 +36,11 @@ std::optional<std::int32_t> ParseInteger(std::string_view word) {
 
 }  // namespace
 
-TextConsole::TextConsole(host_console::StandardStreams& streams)
+TextConsole::TextConsole(host_console::StandardStreams& streams,
+                         InstructionSet level)
     : streams_(streams),
-      output_is_character_device_(streams.OutputIsCharacterDevice()) {}
+      output_is_character_device_(streams.OutputIsCharacterDevice()),
+      read_bulk_(BulkReaderFor(level)) {}
 
 void TextConsole::WriteText(std::string_view console_text) {
   Append(console_text);
@@ -99,6 +101,20 @@ std::int32_t TextConsole::ReadInteger() {
   return value.value_or(0);
 }
 
+std::size_t TextConsole::ReadIntegers(std::span<std::int32_t> values) {
+  if (values.empty()) return 0;
+  std::size_t read = 0;
+  if (!Failed()) {
+    const BulkRead bulk = read_bulk_(
+        {input_.data() + input_position_, input_size_ - input_position_},
+        values);
+    input_position_ += bulk.consumed;
+    read = bulk.values;
+  }
+  if (read != values.size()) values[read++] = ReadInteger();
+  return read;
+}
+
 inline std::optional<std::int32_t> TextConsole::ReadWord() {
   std::array<char, kLongestWord> word{};
   std::size_t length = 0;
@@ -143,6 +159,7 @@ bool TextConsole::FillInput() {
     input_ended_ = true;
     return false;
   }
+  consumed_before_input_ += input_size_;
   input_position_ = 0;
   input_size_ = result.size;
   return true;
