@@ -18,8 +18,12 @@ constexpr std::uint64_t kLargest = std::numeric_limits<std::int32_t>::max();
 
 // Stage 1 classifies a window of bytes at a time, one bit of a mask each.
 constexpr std::size_t kWindow = 64;
-// Stage 2 converts the words that stage 1 found, so many at a time.
-constexpr std::size_t kBatch = 16;
+// Stage 2 converts the words that stage 1 found, at least so many at a time,
+// and fewer than a batch and the words of one more window (a digit and a
+// separator each); the kernels convert up to four more, past the last.
+constexpr std::size_t kBatch = 32;
+constexpr std::size_t kFoundAtMost = kBatch + kWindow / 2;
+static_assert(kFoundAtMost % 4 == 0);
 // A word is converted in a slot of this many bytes, its digits at the end
 // and zeros before them.
 constexpr std::size_t kSlot = 16;
@@ -34,8 +38,8 @@ struct Word {
   std::size_t length = 0;
 };
 
-// Each kernel classifies a window and converts a batch of words, into at
-// least kBatch numbers.
+// Each kernel classifies a window and converts the words of a batch, into
+// room for kFoundAtMost numbers.
 struct ScalarKernel {
   static Masks Classify(const char* window) {
     Masks masks;
@@ -218,62 +222,60 @@ template <class Kernel>
   return Kernel::Classify(window.data());
 }
 
-// Stage 1: finds the words from `at` on, until `words` holds `wanted`, and
-// moves `at` past them. False when a word that is not taken, or the end of
-// the input, came first.
+// Stage 1: finds the words of the windows from `at` on, until `words` holds
+// at least kBatch, and moves `at` past them. False when it has met a word
+// that is not taken, or the end of the input.
 template <class Kernel>
 [[gnu::always_inline]] inline bool FindWords(std::span<const char> input,
                                              std::size_t& at, Word* words,
-                                             std::size_t& found,
-                                             std::size_t wanted) {
-  while (at < input.size()) {
+                                             std::size_t& found) {
+  while (found < kBatch) {
+    if (at >= input.size()) return false;
     const Masks masks = ClassifyFrom<Kernel>(input, at);
-    std::size_t offset = 0;
-    for (;;) {
-      const std::uint64_t word_bytes = ~masks.separators >> offset;
-      if (word_bytes == 0) {
-        at += kWindow;
-        break;
-      }
-      offset += static_cast<std::size_t>(std::countr_zero(word_bytes));
-      const auto length =
-          static_cast<std::size_t>(std::countr_one(masks.digits >> offset));
-      const std::size_t end = offset + length;
-      if (end == kWindow && offset != 0) {
-        // The word may go on past the window: look again from its start.
-        at += offset;
-        break;
-      }
-      if (length == 0 || length > kMostDigits ||
-          (masks.separators >> end & 1) == 0) {
-        return false;
-      }
-      words[found++] = {at + end, length};
-      offset = end;
-      if (found == wanted) {
-        at += offset;
-        return true;
-      }
+    // Only the words before the first byte that is neither a separator nor a
+    // digit can be taken; the word of that byte is the reader's.
+    const std::uint64_t others = ~(masks.separators | masks.digits);
+    const std::uint64_t before_other = (others & (~others + 1)) - 1;
+    std::uint64_t starts = masks.digits & ~(masks.digits << 1) & before_other;
+    std::uint64_t ends = masks.separators & (masks.digits << 1) & before_other;
+    // The k-th end is that of the word of the k-th start.
+    for (; ends != 0; starts &= starts - 1, ends &= ends - 1) {
+      const auto start = static_cast<std::size_t>(std::countr_zero(starts));
+      const auto end = static_cast<std::size_t>(std::countr_zero(ends));
+      if (end - start > kMostDigits) return false;
+      words[found++] = {at + end, end - start};
+    }
+    if (others != 0) return false;
+    if (starts == 0) {
+      at += kWindow;
+    } else {
+      // A word runs on past the window: look again from its start, unless
+      // it fills the window.
+      const auto start = static_cast<std::size_t>(std::countr_zero(starts));
+      if (start == 0) return false;
+      at += start;
     }
   }
-  return false;
+  return true;
 }
 
-// Stage 2 after stage 1, a batch at a time.
+// Stage 2 after stage 1, a batch at a time. A batch can find more words than
+// `values` has room for; they are left to the next read.
 template <class Kernel>
 [[gnu::always_inline]] inline BulkRead ReadWords(
     std::span<const char> input, std::span<std::int32_t> values) {
   BulkRead read;
   std::size_t at = 0;
   bool more = true;
+  // Set once for all the batches: each batch finds and converts its own.
+  std::array<Word, kFoundAtMost> words{};
+  std::array<std::uint64_t, kFoundAtMost> numbers{};
   while (more && read.values != values.size()) {
-    std::array<Word, kBatch> words{};
     std::size_t found = 0;
-    more = FindWords<Kernel>(input, at, words.data(), found,
-                             std::min(kBatch, values.size() - read.values));
-    std::array<std::uint64_t, kBatch> numbers{};
+    more = FindWords<Kernel>(input, at, words.data(), found);
     Kernel::Convert(input.data(), words.data(), found, numbers.data());
-    for (std::size_t i = 0; i < found; ++i) {
+    const std::size_t kept = std::min(found, values.size() - read.values);
+    for (std::size_t i = 0; i < kept; ++i) {
       if (numbers[i] > kLargest) return read;
       values[read.values++] = static_cast<std::int32_t>(numbers[i]);
       read.consumed = words[i].end;

@@ -102,16 +102,16 @@ std::int32_t TextConsole::ReadInteger() {
 }
 
 std::size_t TextConsole::ReadIntegers(std::span<std::int32_t> values) {
-  if (values.empty()) return 0;
   std::size_t read = 0;
-  if (!Failed()) {
+  while (read != values.size() && !Failed() && !InputHasEnded()) {
     const BulkRead bulk = read_bulk_(
         {input_.data() + input_position_, input_size_ - input_position_},
-        values);
+        values.subspan(read));
     input_position_ += bulk.consumed;
-    read = bulk.values;
+    read += bulk.values;
+    // The word that the bulk reader left, or the first of the next buffer.
+    if (read != values.size()) values[read++] = ReadInteger();
   }
-  if (read != values.size()) values[read++] = ReadInteger();
   return read;
 }
 

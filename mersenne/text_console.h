@@ -47,7 +47,8 @@ class TextConsole {
   std::int32_t ReadInteger();
   // Reads into `values` what as many ReadInteger calls would read, and gives
   // how many it read: all, or fewer when one of them fails or meets the end
-  // of the input, which is the last one and counted.
+  // of the input, which is the last one and counted. Once the input has ended
+  // or a read has failed, it reads nothing and gives 0.
   std::size_t ReadIntegers(std::span<std::int32_t> values);
   // Consumes the input up to and including the next line feed.
   void SkipLine();
