@@ -61,17 +61,6 @@ TEST_P(BulkReadCases, TakesWhatTheSimpleReaderReadsUpToThePlainWordsEnd) {
   EXPECT_EQ(bulk.consumed, c.taken == 0 ? 0 : simple[c.taken - 1].consumed);
 }
 
-TEST_P(BulkReadCases, StopsWhenTheValuesAreFull) {
-  const auto& [c, level] = GetParam();
-  if (c.taken < 2) GTEST_SKIP() << "fewer than two words to take";
-  const std::vector<SimpleRead> simple = ReadOneByOne(c.input);
-  std::vector<std::int32_t> values(c.taken - 1);
-  const BulkRead bulk = BulkReaderFor(level)(c.input, values);
-  EXPECT_EQ(bulk.values, values.size());
-  EXPECT_EQ(values.back(), simple[values.size() - 1].value);
-  EXPECT_EQ(bulk.consumed, simple[values.size() - 1].consumed);
-}
-
 std::string Repeated(const std::string& word, std::size_t times) {
   std::string text;
   for (std::size_t i = 0; i < times; ++i) text += word;
@@ -129,6 +118,30 @@ INSTANTIATE_TEST_SUITE_P(
              std::string(InstructionSetName(std::get<1>(info.param)));
     });
 // clang-format on
+
+class BulkReadLevels : public testing::TestWithParam<InstructionSet> {};
+
+// Full values end a read within a window and within a batch, and on their
+// edges.
+TEST_P(BulkReadLevels, StopsWhenTheValuesAreFull) {
+  const std::vector<SimpleRead> simple = ReadOneByOne(kEveryLengthAndPlace);
+  for (const std::size_t room : {1, 5, 31, 32, 33, 63, 64, 65, 199}) {
+    SCOPED_TRACE(room);
+    std::vector<std::int32_t> values(room);
+    const BulkRead bulk =
+        BulkReaderFor(GetParam())(kEveryLengthAndPlace, values);
+    ASSERT_EQ(bulk.values, room);
+    for (std::size_t i = 0; i < room; ++i)
+      EXPECT_EQ(values[i], simple[i].value);
+    EXPECT_EQ(bulk.consumed, simple[room - 1].consumed);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, BulkReadLevels,
+                         testing::ValuesIn(SupportedInstructionSets()),
+                         [](const auto& info) {
+                           return std::string(InstructionSetName(info.param));
+                         });
 
 }  // namespace
 }  // namespace mersenne
