@@ -148,11 +148,11 @@ struct Ssse3Kernel {
 };
 
 struct Avx2Kernel {
-  [[gnu::target("avx2")]] static std::uint64_t Mask(__m256i bytes) {
+  [[gnu::target("avx2,bmi,bmi2")]] static std::uint64_t Mask(__m256i bytes) {
     return static_cast<std::uint32_t>(_mm256_movemask_epi8(bytes));
   }
 
-  [[gnu::target("avx2")]] static Masks Classify(const char* window) {
+  [[gnu::target("avx2,bmi,bmi2")]] static Masks Classify(const char* window) {
     const __m256i last_separator = _mm256_set1_epi8(kLastSeparator);
     const __m256i ctrl_z = _mm256_set1_epi8(kCtrlZ);
     const __m256i zero = _mm256_set1_epi8('0');
@@ -175,10 +175,10 @@ struct Avx2Kernel {
   }
 
   // Two slots, one in each 128-bit lane.
-  [[gnu::target("avx2")]] static __m256i Groups(const char* input,
-                                                const Word* words,
-                                                std::size_t count,
-                                                std::size_t i) {
+  [[gnu::target("avx2,bmi,bmi2")]] static __m256i Groups(const char* input,
+                                                         const Word* words,
+                                                         std::size_t count,
+                                                         std::size_t i) {
     const __m256i digits = _mm256_inserti128_si256(
         _mm256_castsi128_si256(Ssse3Kernel::Slot(input, words, count, i)),
         Ssse3Kernel::Slot(input, words, count, i + 1), 1);
@@ -187,10 +187,10 @@ struct Avx2Kernel {
     return _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00010064));
   }
 
-  [[gnu::target("avx2")]] static void Convert(const char* input,
-                                              const Word* words,
-                                              std::size_t count,
-                                              std::uint64_t* numbers) {
+  [[gnu::target("avx2,bmi,bmi2")]] static void Convert(const char* input,
+                                                       const Word* words,
+                                                       std::size_t count,
+                                                       std::uint64_t* numbers) {
     for (std::size_t i = 0; i < count; i += 4) {
       // Lanes of words i and i + 1, then of i + 2 and i + 3: packed, the
       // lower lane holds words i and i + 2, the upper one i + 1 and i + 3.
@@ -294,8 +294,8 @@ BulkRead ReadWordsScalar(std::span<const char> input,
   return ReadWords<Ssse3Kernel>(input, values);
 }
 
-[[gnu::target("avx2")]] BulkRead ReadWordsAvx2(std::span<const char> input,
-                                               std::span<std::int32_t> values) {
+[[gnu::target("avx2,bmi,bmi2")]] BulkRead ReadWordsAvx2(
+    std::span<const char> input, std::span<std::int32_t> values) {
   return ReadWords<Avx2Kernel>(input, values);
 }
 
