@@ -16,6 +16,20 @@ constexpr unsigned kCtrlZ = 26;
 constexpr std::size_t kMostDigits = 10;  // of 2147483647
 constexpr std::uint64_t kLargest = std::numeric_limits<std::int32_t>::max();
 
+// The widest kernel converts so many words together.
+constexpr std::size_t kWordsPerAvx2Step = 4;
+
+// The weights of the multiply-adds, the higher place first: a digit pair's
+// (10, 1) as bytes, a pair of pairs' (100, 1) and two four-digit groups'
+// (10000, 1) as 16-bit numbers. The eight-digit halves of a word come out in
+// a 64-bit lane, the upper half in its lower 32 bits and the lower half in
+// its upper ones.
+constexpr std::int16_t kPairWeights = 0x010A;
+constexpr std::int32_t kGroupWeights = 0x00010064;
+constexpr std::int32_t kHalfWeights = 0x00012710;
+constexpr std::int32_t kUpperHalfPlace = 100'000'000;
+constexpr int kLowerHalfShift = 32;
+
 // Stage 1 classifies a window of bytes at a time, one bit of a mask each.
 constexpr std::size_t kWindow = 64;
 // Stage 2 converts the words that stage 1 found, at least so many at a time,
@@ -23,7 +37,7 @@ constexpr std::size_t kWindow = 64;
 // separator each); the kernels convert up to four more, past the last.
 constexpr std::size_t kBatch = 32;
 constexpr std::size_t kFoundAtMost = kBatch + kWindow / 2;
-static_assert(kFoundAtMost % 4 == 0);
+static_assert(kFoundAtMost % kWordsPerAvx2Step == 0);
 // A word is converted in a slot of this many bytes, its digits at the end
 // and zeros before them.
 constexpr std::size_t kSlot = 16;
@@ -59,6 +73,7 @@ struct ScalarKernel {
       std::uint64_t number = 0;
       for (std::size_t at = words[i].end - words[i].length; at < words[i].end;
            ++at) {
+        // NOLINTNEXTLINE(readability-magic-numbers): the decimal base
         number = number * 10 + static_cast<unsigned>(input[at] - '0');
       }
       numbers[i] = number;
@@ -120,8 +135,9 @@ struct Ssse3Kernel {
   }
 
   [[gnu::target("ssse3")]] static __m128i Groups(__m128i digits) {
-    const __m128i pairs = _mm_maddubs_epi16(digits, _mm_set1_epi16(0x010A));
-    return _mm_madd_epi16(pairs, _mm_set1_epi32(0x00010064));
+    const __m128i pairs =
+        _mm_maddubs_epi16(digits, _mm_set1_epi16(kPairWeights));
+    return _mm_madd_epi16(pairs, _mm_set1_epi32(kGroupWeights));
   }
 
   // The numbers of the words whose groups two registers hold, in the 64-bit
@@ -129,9 +145,9 @@ struct Ssse3Kernel {
   [[gnu::target("ssse3")]] static __m128i Numbers(__m128i first,
                                                   __m128i second) {
     const __m128i halves = _mm_madd_epi16(_mm_packs_epi32(first, second),
-                                          _mm_set1_epi32(0x00012710));
-    return _mm_add_epi64(_mm_mul_epu32(halves, _mm_set1_epi32(100000000)),
-                         _mm_srli_epi64(halves, 32));
+                                          _mm_set1_epi32(kHalfWeights));
+    return _mm_add_epi64(_mm_mul_epu32(halves, _mm_set1_epi32(kUpperHalfPlace)),
+                         _mm_srli_epi64(halves, kLowerHalfShift));
   }
 
   [[gnu::target("ssse3")]] static void Convert(const char* input,
@@ -183,24 +199,24 @@ struct Avx2Kernel {
         _mm256_castsi128_si256(Ssse3Kernel::Slot(input, words, count, i)),
         Ssse3Kernel::Slot(input, words, count, i + 1), 1);
     const __m256i pairs =
-        _mm256_maddubs_epi16(digits, _mm256_set1_epi16(0x010A));
-    return _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00010064));
+        _mm256_maddubs_epi16(digits, _mm256_set1_epi16(kPairWeights));
+    return _mm256_madd_epi16(pairs, _mm256_set1_epi32(kGroupWeights));
   }
 
   [[gnu::target("avx2,bmi,bmi2")]] static void Convert(const char* input,
                                                        const Word* words,
                                                        std::size_t count,
                                                        std::uint64_t* numbers) {
-    for (std::size_t i = 0; i < count; i += 4) {
+    for (std::size_t i = 0; i < count; i += kWordsPerAvx2Step) {
       // Lanes of words i and i + 1, then of i + 2 and i + 3: packed, the
       // lower lane holds words i and i + 2, the upper one i + 1 and i + 3.
       const __m256i halves = _mm256_madd_epi16(
           _mm256_packs_epi32(Groups(input, words, count, i),
                              Groups(input, words, count, i + 2)),
-          _mm256_set1_epi32(0x00012710));
+          _mm256_set1_epi32(kHalfWeights));
       const __m256i numbers_of_lanes = _mm256_add_epi64(
-          _mm256_mul_epu32(halves, _mm256_set1_epi32(100000000)),
-          _mm256_srli_epi64(halves, 32));
+          _mm256_mul_epu32(halves, _mm256_set1_epi32(kUpperHalfPlace)),
+          _mm256_srli_epi64(halves, kLowerHalfShift));
       _mm256_storeu_si256(
           reinterpret_cast<__m256i*>(numbers + i),
           _mm256_permute4x64_epi64(numbers_of_lanes, _MM_SHUFFLE(3, 1, 2, 0)));

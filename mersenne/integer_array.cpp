@@ -26,6 +26,7 @@ void AskForHugePages([[maybe_unused]] void* storage,
   const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
   const std::uintptr_t last = (begin + size) & ~(kHugePage - 1);
   // A refusal leaves the pages small, which only costs time.
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
   madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 #endif
 }
