@@ -52,38 +52,11 @@ struct Word {
   std::size_t length = 0;
 };
 
-// Each kernel classifies a window and converts the words of a batch, into
-// room for kFoundAtMost numbers.
-struct ScalarKernel {
-  static Masks Classify(const char* window) {
-    Masks masks;
-    for (std::size_t i = 0; i < kWindow; ++i) {
-      const auto byte = static_cast<unsigned char>(window[i]);
-      const bool separator = byte <= kLastSeparator && byte != kCtrlZ;
-      const bool digit = static_cast<unsigned>(byte - '0') < 10;
-      masks.separators |= std::uint64_t{separator} << i;
-      masks.digits |= std::uint64_t{digit} << i;
-    }
-    return masks;
-  }
-
-  static void Convert(const char* input, const Word* words, std::size_t count,
-                      std::uint64_t* numbers) {
-    for (std::size_t i = 0; i < count; ++i) {
-      std::uint64_t number = 0;
-      for (std::size_t at = words[i].end - words[i].length; at < words[i].end;
-           ++at) {
-        // NOLINTNEXTLINE(readability-magic-numbers): the decimal base
-        number = number * 10 + static_cast<unsigned>(input[at] - '0');
-      }
-      numbers[i] = number;
-    }
-  }
-};
-
-// The SIMD kernels take a slot of digits through multiply-adds: pairs of
-// digits, then four-digit groups, then two slots together into eight-digit
-// halves, and last the halves into one 64-bit number each.
+// Each vector kernel classifies a window and converts the words of a batch,
+// into room for kFoundAtMost numbers. They take a slot of digits through
+// multiply-adds: pairs of digits, then four-digit groups, then two slots
+// together into eight-digit halves, and last the halves into one 64-bit number
+// each.
 struct Ssse3Kernel {
   [[gnu::target("ssse3")]] static std::uint64_t Mask(__m128i bytes) {
     return static_cast<std::uint16_t>(_mm_movemask_epi8(bytes));
@@ -300,9 +273,36 @@ template <class Kernel>
   return read;
 }
 
+bool IsSeparator(unsigned char byte) {
+  return byte <= kLastSeparator && byte != kCtrlZ;
+}
+
+// The plain level: the same words, a byte at a time.
 BulkRead ReadWordsScalar(std::span<const char> input,
                          std::span<std::int32_t> values) {
-  return ReadWords<ScalarKernel>(input, values);
+  BulkRead read;
+  std::size_t at = 0;
+  while (read.values != values.size()) {
+    while (at < input.size() &&
+           IsSeparator(static_cast<unsigned char>(input[at]))) {
+      ++at;
+    }
+    const std::size_t start = at;
+    std::uint64_t number = 0;
+    for (; at < input.size() && at - start <= kMostDigits; ++at) {
+      const char byte = input[at];
+      if (byte < '0' || byte > '9') break;
+      // NOLINTNEXTLINE(readability-magic-numbers): the decimal base
+      number = number * 10 + static_cast<unsigned>(byte - '0');
+    }
+    const bool whole_word = at != start && at - start <= kMostDigits &&
+                            at < input.size() &&
+                            IsSeparator(static_cast<unsigned char>(input[at]));
+    if (!whole_word || number > kLargest) return read;
+    values[read.values++] = static_cast<std::int32_t>(number);
+    read.consumed = at;
+  }
+  return read;
 }
 
 [[gnu::target("ssse3")]] BulkRead ReadWordsSsse3(
