@@ -271,7 +271,15 @@ std::string CodeLocationOf(const std::string& address) {
   const std::string name(function);
   const std::string path(location);
   const std::size_t file_start = path.find_last_of("/\\") + 1;
-  return name.substr(0, name.find_first_of("(\n")) + " in " +
+  // The name ends where its parameters begin, past any "(anonymous
+  // namespace)" in it.
+  const std::string anonymous = "(anonymous namespace)";
+  std::size_t name_end = name.find_first_of("(\n");
+  while (name_end != std::string::npos &&
+         name.compare(name_end, anonymous.size(), anonymous) == 0) {
+    name_end = name.find_first_of("(\n", name_end + anonymous.size());
+  }
+  return name.substr(0, name_end) + " in " +
          path.substr(file_start, path.find(':', file_start) - file_start);
 }
 
