@@ -5,10 +5,14 @@
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "host_console/standard_streams.h"
+#include "mersenne/instruction_sets.h"
 #include "mersenne/text_console.h"
 
 namespace {
@@ -72,5 +76,40 @@ void BM_ReadInteger(benchmark::State& state) {
       static_cast<std::int64_t>(state.iterations() * bytes_per_word));
 }
 BENCHMARK(BM_ReadInteger)->ArgName("digits")->Arg(1)->Arg(3)->Arg(10);
+
+// ReadIntegers into an array, as the dialogue reads its elements, through the
+// bulk reader of one level.
+void BM_ReadIntegers(benchmark::State& state, mersenne::InstructionSet level) {
+  const Block block = NumbersOfDigits(static_cast<int>(state.range(0)));
+  RepeatingInput input(block.text);
+  auto console = std::make_unique<mersenne::TextConsole>(input, level);
+  constexpr std::size_t kValues = 4096;
+  std::vector<std::int32_t> values(kValues);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(console->ReadIntegers(values));
+    benchmark::ClobberMemory();
+  }
+  if (console->Failed()) state.SkipWithError("the reader failed");
+  const double bytes_per_word =
+      static_cast<double>(block.text.size()) / block.words;
+  const auto words = static_cast<std::int64_t>(state.iterations() * kValues);
+  state.SetItemsProcessed(words);
+  state.SetBytesProcessed(static_cast<std::int64_t>(words * bytes_per_word));
+}
+
+// One case for each level this processor has.
+const bool kReadIntegersCases = [] {
+  for (const mersenne::InstructionSet level :
+       mersenne::SupportedInstructionSets()) {
+    const std::string name =
+        "BM_ReadIntegers/" + std::string(mersenne::InstructionSetName(level));
+    benchmark::RegisterBenchmark(name.c_str(), BM_ReadIntegers, level)
+        ->ArgName("digits")
+        ->Arg(1)
+        ->Arg(3)
+        ->Arg(10);
+  }
+  return true;
+}();
 
 }  // namespace

@@ -51,7 +51,8 @@ constexpr std::string_view kNoneFound =
 std::optional<Failure> ReadElements(TextConsole& console, std::int32_t& read) {
   read = 0;
   while (read < ArrayA.Length()) {
-    ArrayA[read++] = console.ReadInteger();
+    read += static_cast<std::int32_t>(console.ReadIntegers(
+        {&ArrayA[read], static_cast<std::size_t>(ArrayA.Length() - read)}));
     if (auto failure = CheckInOut(console)) return failure;
     // The reads left would give 0 each, which the array already holds;
     // leaving them out leaves its untouched storage unused.

@@ -5,8 +5,9 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <string_view>
+#include <system_error>
 
-#include "mersenne/decimal_prefix.h"
 #include "mersenne/failure.h"
 
 namespace mersenne {
@@ -17,11 +18,29 @@ constexpr unsigned char kCtrlZ = 26;
 
 bool IsSeparator(int byte) { return byte <= kLastSeparator; }
 
+// An optional sign and decimal digits, within the 32-bit range.
+// std::from_chars takes a "-" of its own, but no "+".
+std::optional<std::int32_t> ParseInteger(std::string_view word) {
+  if (word.starts_with('+')) {
+    word.remove_prefix(1);
+    if (word.starts_with('-')) return std::nullopt;
+  }
+  std::int32_t value = 0;
+  const auto [end, error] =
+      std::from_chars(word.data(), word.data() + word.size(), value);
+  if (error != std::errc{} || end != word.data() + word.size()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
 }  // namespace
 
-TextConsole::TextConsole(host_console::StandardStreams& streams)
+TextConsole::TextConsole(host_console::StandardStreams& streams,
+                         InstructionSet level)
     : streams_(streams),
-      output_is_character_device_(streams.OutputIsCharacterDevice()) {}
+      output_is_character_device_(streams.OutputIsCharacterDevice()),
+      read_bulk_(BulkReaderFor(level)) {}
 
 void TextConsole::WriteText(std::string_view console_text) {
   Append(console_text);
@@ -75,42 +94,39 @@ inline bool TextConsole::SkipSeparators() {
   return false;
 }
 
-inline bool TextConsole::WholeWordIsBuffered() const {
-  return input_size_ - input_position_ >= kLongestWord;
-}
-
-inline std::optional<std::int32_t> TextConsole::ReadBufferedWord() {
-  const char* const begin = input_.data() + input_position_;
-  // A longer run is cut here; its rest is the next word.
-  const char* const limit = begin + kLongestWord;
-  const DecimalPrefix number = ParseDecimalPrefix(begin, limit);
-  input_position_ += number.length;
-  const char* const end = begin + number.length;
-  const bool is_whole_word =
-      end == limit || IsSeparator(static_cast<unsigned char>(*end));
-  return is_whole_word ? number.Int32() : std::nullopt;
-}
-
 std::int32_t TextConsole::ReadInteger() {
   if (Failed() || !SkipSeparators()) return 0;
-  const std::optional<std::int32_t> value =
-      WholeWordIsBuffered() ? ReadBufferedWord() : ReadWordAcrossRefills();
+  const std::optional<std::int32_t> value = ReadWord();
   if (!value) Fail(ProgramError::kInvalidNumericInput);
   return value.value_or(0);
 }
 
-std::optional<std::int32_t> TextConsole::ReadWordAcrossRefills() {
-  std::array<char, kLongestWord + kDecimalPrefixOverread> word{};
+std::size_t TextConsole::ReadIntegers(std::span<std::int32_t> values) {
+  std::size_t read = 0;
+  while (read != values.size() && !Failed() && !InputHasEnded()) {
+    const BulkRead bulk = read_bulk_(
+        {input_.data() + input_position_, input_size_ - input_position_},
+        values.subspan(read));
+    input_position_ += bulk.consumed;
+    read += bulk.values;
+    // The word that the bulk reader left, or the first of the next buffer.
+    if (read != values.size()) values[read++] = ReadInteger();
+  }
+  return read;
+}
+
+inline std::optional<std::int32_t> TextConsole::ReadWord() {
+  std::array<char, kLongestWord> word{};
   std::size_t length = 0;
-  for (int byte = PeekByte(); byte != kEndOfInput && !IsSeparator(byte);
-       byte = PeekByte()) {
+  // A longer run is cut after its 32nd byte, with no look at the next one;
+  // its rest is the next word.
+  while (length != kLongestWord) {
+    const int byte = PeekByte();
+    if (byte == kEndOfInput || IsSeparator(byte)) break;
     word[length++] = static_cast<char>(byte);
     ++input_position_;
-    if (length == kLongestWord) break;
   }
-  const DecimalPrefix number =
-      ParseDecimalPrefix(word.data(), word.data() + length);
-  return number.length == length ? number.Int32() : std::nullopt;
+  return ParseInteger({word.data(), length});
 }
 
 void TextConsole::SkipLine() {
@@ -143,6 +159,7 @@ bool TextConsole::FillInput() {
     input_ended_ = true;
     return false;
   }
+  consumed_before_input_ += input_size_;
   input_position_ = 0;
   input_size_ = result.size;
   return true;

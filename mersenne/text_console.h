@@ -5,11 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <system_error>
 
 #include "host_console/standard_streams.h"
-#include "mersenne/decimal_prefix.h"
+#include "mersenne/bulk_reader.h"
+#include "mersenne/instruction_sets.h"
 
 namespace mersenne {
 
@@ -22,7 +24,9 @@ namespace mersenne {
 // check, further reads give 0 and further writes are dropped.
 class TextConsole {
  public:
-  explicit TextConsole(host_console::StandardStreams& streams);
+  // Plain words are read many at a time by the bulk reader of `level`.
+  explicit TextConsole(host_console::StandardStreams& streams,
+                       InstructionSet level = BestInstructionSet());
   TextConsole(const TextConsole&) = delete;
   TextConsole& operator=(const TextConsole&) = delete;
 
@@ -41,11 +45,20 @@ class TextConsole {
   // bytes as a decimal integer with an optional sign. 0 when the input ends
   // first; a word that is no 32-bit integer fails "Invalid numeric input".
   std::int32_t ReadInteger();
+  // Reads into `values` what as many ReadInteger calls would read, and gives
+  // how many it read: all, or fewer when one of them fails or meets the end
+  // of the input, which is the last one and counted. Once the input has ended
+  // or a read has failed, it reads nothing and gives 0.
+  std::size_t ReadIntegers(std::span<std::int32_t> values);
   // Consumes the input up to and including the next line feed.
   void SkipLine();
   // A read has met the end of the stream or a byte 26 (Ctrl-Z), which ends
   // the input as well. Every read from then on gives 0 and waits for nothing.
   bool InputHasEnded() const { return input_ended_; }
+  // How many bytes of standard input the reads have consumed.
+  std::uint64_t InputConsumed() const {
+    return consumed_before_input_ + input_position_;
+  }
 
   bool Failed() const { return static_cast<bool>(error_); }
   const std::error_code& Error() const { return error_; }
@@ -55,17 +68,14 @@ class TextConsole {
   static constexpr int kEndOfInput = -1;
   static constexpr std::size_t kLongestWord = 32;
 
-  // The steps of every read, inline so that a read costs no calls but the
-  // parser's; defined, and used, in text_console.cpp alone.
+  // The steps of every read, inline so that a read costs no calls; defined,
+  // and used, in text_console.cpp alone.
   //
   // Consumes the bytes up to the next word; false when the input ends first.
   inline bool SkipSeparators();
-  // The next word is read where it stands in the buffer when its longest
-  // possible run is there, and byte by byte, across refills, otherwise. Either
-  // gives no value for a word that is no 32-bit integer.
-  inline bool WholeWordIsBuffered() const;
-  inline std::optional<std::int32_t> ReadBufferedWord();
-  std::optional<std::int32_t> ReadWordAcrossRefills();
+  // Consumes the next word, across refills; no value for a word that is no
+  // 32-bit integer.
+  inline std::optional<std::int32_t> ReadWord();
   // The next input byte, not consumed, or kEndOfInput.
   int PeekByte();
   bool FillInput();
@@ -75,8 +85,9 @@ class TextConsole {
   host_console::StandardStreams& streams_;
   const bool output_is_character_device_;
 
-  // Room past the end for the word parser's loads.
-  std::array<char, kBufferSize + kDecimalPrefixOverread> input_{};
+  const BulkReader read_bulk_;
+  std::array<char, kBufferSize> input_{};
+  std::uint64_t consumed_before_input_ = 0;
   std::size_t input_position_ = 0;
   std::size_t input_size_ = 0;
   bool input_ended_ = false;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "mersenne/failure.h"
+#include "mersenne/instruction_sets.h"
 #include "tests/support/fake_standard_streams.h"
 
 namespace mersenne {
@@ -65,6 +66,31 @@ TEST_P(ReadIntegerCases, ReadsWordsAsDecimalIntegers) {
   } else {
     EXPECT_EQ(console.Error(), std::error_code());
     EXPECT_TRUE(console.InputHasEnded());
+  }
+}
+
+// Many at a time, the values of ReadInteger up to the read that fails or
+// meets the end, at every level of the bulk reader.
+TEST_P(ReadIntegerCases, ReadIntegersReadsTheSame) {
+  const auto& [c, setup] = GetParam();
+  const std::string input = c.input + std::string(setup.trailing_blanks, ' ');
+  FakeStandardStreams one_by_one_streams(input);
+  one_by_one_streams.SetReadSize(setup.read_size);
+  TextConsole one_by_one(one_by_one_streams);
+  std::vector<std::int32_t> expected;
+  do {
+    expected.push_back(one_by_one.ReadInteger());
+  } while (!one_by_one.Failed() && !one_by_one.InputHasEnded());
+  for (const InstructionSet level : SupportedInstructionSets()) {
+    SCOPED_TRACE(InstructionSetName(level));
+    FakeStandardStreams streams(input);
+    streams.SetReadSize(setup.read_size);
+    TextConsole console(streams, level);
+    std::vector<std::int32_t> values(c.values.size() + 1, -1);
+    values.resize(console.ReadIntegers(values));
+    EXPECT_EQ(values, expected);
+    EXPECT_EQ(console.Error(), one_by_one.Error());
+    EXPECT_EQ(console.InputConsumed(), one_by_one.InputConsumed());
   }
 }
 

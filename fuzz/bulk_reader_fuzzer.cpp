@@ -1,0 +1,98 @@
+// The bulk reader held to the simple one: ReadIntegers at every level this
+// processor has against ReadInteger, word by word, on the same bytes handed
+// over in the same reads: the values, the failure and its code, the end of
+// the input and the input consumed after each call.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "fuzz/stream_setup.h"
+#include "mersenne/instruction_sets.h"
+#include "mersenne/text_console.h"
+#include "tests/support/fake_standard_streams.h"
+
+namespace {
+
+[[noreturn]] void Mismatch(mersenne::InstructionSet level, const char* what,
+                           std::size_t word, long long bulk, long long simple) {
+  std::fprintf(stderr, "%s, word %zu: %s is %lld, the simple reader's %lld\n",
+               std::string(mersenne::InstructionSetName(level)).c_str(), word,
+               what, bulk, simple);
+  std::abort();
+}
+
+// The values each call asks for: one, so that the input consumed is
+// compared after every word, and more, up to 64, so that the bulk reader
+// goes on over many.
+std::size_t ValuesOfCall(std::size_t call) {
+  constexpr std::size_t kSizes[] = {1, 3, 64, 2, 17, 1, 64, 5};
+  return kSizes[call % std::size(kSizes)];
+}
+
+void Compare(const StreamSetup& setup, mersenne::InstructionSet level) {
+  test_support::FakeStandardStreams bulk_streams(std::string(setup.input));
+  test_support::FakeStandardStreams simple_streams(std::string(setup.input));
+  bulk_streams.SetReadSize(setup.read_size);
+  simple_streams.SetReadSize(setup.read_size);
+  mersenne::TextConsole bulk(bulk_streams, level);
+  mersenne::TextConsole simple(simple_streams, level);
+
+  std::size_t word = 0;
+  // Every call reads a word or meets the end or a failure, so this ends.
+  for (std::size_t call = 0;; ++call) {
+    std::vector<std::int32_t> values(ValuesOfCall(call), -1);
+    const std::size_t read = bulk.ReadIntegers(values);
+    if (read == 0 || read > values.size()) {
+      Mismatch(level, "the count read", word, read, values.size());
+    }
+    for (std::size_t i = 0; i < read; ++i, ++word) {
+      const std::int32_t expected = simple.ReadInteger();
+      if (values[i] != expected) {
+        Mismatch(level, "the value", word, values[i], expected);
+      }
+      // A call ends early only after the read that fails or meets the end.
+      const bool last = simple.Failed() || simple.InputHasEnded();
+      if (last && i + 1 != read) {
+        Mismatch(level, "a read past the end", word, read, i + 1);
+      }
+      if (!last && i + 1 == read && read != values.size()) {
+        Mismatch(level, "a call cut short", word, read, values.size());
+      }
+    }
+    if (bulk.Error() != simple.Error()) {
+      Mismatch(level, "the error", word, bulk.Error().value(),
+               simple.Error().value());
+    }
+    if (bulk.InputHasEnded() != simple.InputHasEnded()) {
+      Mismatch(level, "the end of the input", word, bulk.InputHasEnded(),
+               simple.InputHasEnded());
+    }
+    if (bulk.InputConsumed() != simple.InputConsumed()) {
+      Mismatch(level, "the input consumed", word,
+               static_cast<long long>(bulk.InputConsumed()),
+               static_cast<long long>(simple.InputConsumed()));
+    }
+    if (bulk_streams.InputLeft() != simple_streams.InputLeft()) {
+      Mismatch(level, "the input left to the system", word,
+               static_cast<long long>(bulk_streams.InputLeft()),
+               static_cast<long long>(simple_streams.InputLeft()));
+    }
+    if (simple.Failed() || simple.InputHasEnded()) return;
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
+  const StreamSetup setup = TakeStreamSetup(data, size);
+  for (const mersenne::InstructionSet level :
+       mersenne::SupportedInstructionSets()) {
+    Compare(setup, level);
+  }
+  return 0;
+}
