@@ -23,6 +23,8 @@ bool PlainIsPrime(std::int32_t x);
 // precision the sum is held in changes the result. The bound may exceed the
 // truncated root by one (3 for 8, 4 for 15), but never reaches x for x >= 2.
 inline std::int32_t TrialDivisionBound(std::int32_t x) {
+  // The check fears negative values and ties, neither of which arises here.
+  // NOLINTNEXTLINE(bugprone-incorrect-roundings)
   return static_cast<std::int32_t>(std::sqrt(static_cast<double>(x)) + 0.5);
 }
 
