@@ -25,10 +25,9 @@ namespace {
 // Which reads are followed by a skip to the next line: the bits of the
 // input's second byte, over and over.
 bool SkipsAfter(int read, const StreamSetup& setup) {
-  constexpr int kBitsPerByte = 8;
   if (setup.input.empty()) return false;
   const auto pattern = static_cast<unsigned char>(setup.input.front());
-  return (pattern >> (read % kBitsPerByte) & 1) != 0;
+  return (pattern >> (read % 8) & 1) != 0;
 }
 
 }  // namespace
