@@ -1,14 +1,8 @@
 #include "mersenne/is_prime.h"
 
-#include "mersenne/instruction_sets.h"
-#include "mersenne/trial_division.h"
-
 namespace mersenne {
 
-bool IsPrime(std::int32_t x) {
-  static const InstructionSet level = BestInstructionSet();
-  return IsPrimeFor(level, x);
-}
+const InstructionSet kIsPrimeLevel = BestInstructionSet();
 
 bool PlainIsPrime(std::int32_t x) {
   if (x < 0) return false;

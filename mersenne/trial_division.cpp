@@ -88,7 +88,6 @@ HasDivisorAvx2(std::int32_t x, std::int32_t bound) {
   const __m256d last = _mm256_set1_pd(bound);
   const __m256d step = _mm256_set1_pd(kLanes);
   // The lanes' offsets from the first divisor of a register.
-  // NOLINTNEXTLINE(readability-magic-numbers)
   const __m256d offsets = _mm256_setr_pd(0, 1, 2, 3);
   __m256d divisors =
       _mm256_add_pd(_mm256_set1_pd(kFirstSearchedDivisor), offsets);
@@ -107,10 +106,7 @@ HasDivisorAvx2(std::int32_t x, std::int32_t bound) {
 
 }  // namespace
 
-bool IsPrimeFor(InstructionSet level, std::int32_t x) {
-  if (x < 0) return false;
-  // Of the even numbers only 0 and 2 have no divisor to try.
-  if (x % 2 == 0) return x <= 2;
+bool HasNoOddDivisor(InstructionSet level, std::int32_t x) {
   const std::int32_t bound = TrialDivisionBound(x);
   if (bound < kSmallestVectorBound) return !HasDivisorScalar(x, bound);
   switch (level) {

@@ -26,7 +26,20 @@ namespace mersenne {
 // divides x, the quotient is an integer below 2^31, so the division gives it
 // exactly; the truncated quotient times d (below 2^47) is exact as well, and
 // it equals x only when d divides x, since it is a multiple of d.
-bool IsPrimeFor(InstructionSet level, std::int32_t x);
+inline bool IsPrimeFor(InstructionSet level, std::int32_t x);
+
+// The search of the kernel of `level` for an odd positive x: no divisor from
+// 3 up to TrialDivisionBound(x) divides it.
+bool HasNoOddDivisor(InstructionSet level, std::int32_t x);
+
+// Most of what is asked is even, or negative: answered here, where it is
+// asked, without a call.
+inline bool IsPrimeFor(InstructionSet level, std::int32_t x) {
+  if (x < 0) return false;
+  // Of the even numbers only 0 and 2 have no divisor to try.
+  if (x % 2 == 0) return x <= 2;
+  return HasNoOddDivisor(level, x);
+}
 
 }  // namespace mersenne
 
