@@ -102,13 +102,6 @@ std::vector<std::string> EnvironmentOf(const Launch& launch) {
   return entries;
 }
 
-std::vector<char*> NullTerminated(std::vector<std::string>& strings) {
-  std::vector<char*> pointers;
-  for (std::string& s : strings) pointers.push_back(s.data());
-  pointers.push_back(nullptr);
-  return pointers;
-}
-
 void SetNonBlocking(int fd) {
   Check(fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK) == 0, "fcntl");
 }
@@ -192,6 +185,13 @@ Target& MutableTarget() {
 }
 
 }  // namespace
+
+std::vector<char*> NullTerminated(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (std::string& s : strings) pointers.push_back(s.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
 
 const Target& TargetUnderTest() { return MutableTarget(); }
 

@@ -72,6 +72,10 @@ void TestTheWindowsBuild(const std::string& program);
 // The path of the built program under test.
 std::string ProgramPath();
 
+// The strings as the argument or environment list that execve takes; they
+// must outlive it.
+std::vector<char*> NullTerminated(std::vector<std::string>& strings);
+
 // Starts the program, feeds it its input, and waits for it to end.
 Outcome RunProgram(const Launch& launch);
 

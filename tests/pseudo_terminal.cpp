@@ -9,19 +9,11 @@
 #include <stdexcept>
 #include <thread>
 
+#include "tests/program_run.h"
+
 namespace end_to_end {
-namespace {
 
 using namespace std::chrono_literals;
-
-std::vector<char*> NullTerminated(std::vector<std::string>& strings) {
-  std::vector<char*> pointers;
-  for (std::string& s : strings) pointers.push_back(s.data());
-  pointers.push_back(nullptr);
-  return pointers;
-}
-
-}  // namespace
 
 PseudoTerminal::PseudoTerminal(std::vector<std::string> argv,
                                std::vector<std::string> environment,
