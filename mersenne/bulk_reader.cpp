@@ -8,11 +8,11 @@
 #include <cstring>
 #include <limits>
 
+#include "mersenne/input_bytes.h"
+
 namespace mersenne {
 namespace {
 
-constexpr unsigned kLastSeparator = 32;
-constexpr unsigned kCtrlZ = 26;
 constexpr std::size_t kMostDigits = 10;  // of 2147483647
 constexpr std::uint64_t kLargest = std::numeric_limits<std::int32_t>::max();
 
@@ -292,7 +292,6 @@ BulkRead ReadWordsScalar(std::span<const char> input,
     for (; at < input.size() && at - start <= kMostDigits; ++at) {
       const char byte = input[at];
       if (byte < '0' || byte > '9') break;
-      // NOLINTNEXTLINE(readability-magic-numbers): the decimal base
       number = number * 10 + static_cast<unsigned>(byte - '0');
     }
     const bool whole_word = at != start && at - start <= kMostDigits &&

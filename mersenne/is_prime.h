@@ -9,11 +9,14 @@
 
 namespace mersenne {
 
+// The level of the kernel that IsPrime runs.
+extern const InstructionSet kIsPrimeLevel;
+
 // Trial division by every integer from 2 up to the rounded square root of x.
 // True for the primes, and also for 0 and 1, which have no divisor to try;
 // false for negative x, which has no square root. Runs the fastest kernel of
 // trial_division.h that this processor has, chosen once, at start-up.
-inline bool IsPrime(std::int32_t x);
+inline bool IsPrime(std::int32_t x) { return IsPrimeFor(kIsPrimeLevel, x); }
 
 // The same answer by the plain loop, one integer remainder per divisor: the
 // reference that the kernels are held to.
@@ -30,11 +33,6 @@ inline std::int32_t TrialDivisionBound(std::int32_t x) {
   // NOLINTNEXTLINE(bugprone-incorrect-roundings)
   return static_cast<std::int32_t>(std::sqrt(static_cast<double>(x)) + 0.5);
 }
-
-// The level of the kernel that IsPrime runs.
-extern const InstructionSet kIsPrimeLevel;
-
-inline bool IsPrime(std::int32_t x) { return IsPrimeFor(kIsPrimeLevel, x); }
 
 }  // namespace mersenne
 

@@ -9,12 +9,10 @@
 #include <system_error>
 
 #include "mersenne/failure.h"
+#include "mersenne/input_bytes.h"
 
 namespace mersenne {
 namespace {
-
-constexpr int kLastSeparator = 32;  // every byte up to the blank
-constexpr unsigned char kCtrlZ = 26;
 
 bool IsSeparator(int byte) { return byte <= kLastSeparator; }
 

@@ -7,6 +7,10 @@
 
 namespace mersenne {
 
+// The search of the kernel of `level` for an odd positive x: no divisor from
+// 3 up to TrialDivisionBound(x) divides it.
+bool HasNoOddDivisor(InstructionSet level, std::int32_t x);
+
 // IsPrimeFor(level, x) answers, for every 32-bit x, exactly what
 // PlainIsPrime(x) answers, by the same trial division, with the kernel
 // written for that level:
@@ -26,12 +30,7 @@ namespace mersenne {
 // divides x, the quotient is an integer below 2^31, so the division gives it
 // exactly; the truncated quotient times d (below 2^47) is exact as well, and
 // it equals x only when d divides x, since it is a multiple of d.
-inline bool IsPrimeFor(InstructionSet level, std::int32_t x);
-
-// The search of the kernel of `level` for an odd positive x: no divisor from
-// 3 up to TrialDivisionBound(x) divides it.
-bool HasNoOddDivisor(InstructionSet level, std::int32_t x);
-
+//
 // Most of what is asked is even, or negative: answered here, where it is
 // asked, without a call.
 inline bool IsPrimeFor(InstructionSet level, std::int32_t x) {
