@@ -273,10 +273,6 @@ template <class Kernel>
   return read;
 }
 
-bool IsSeparator(unsigned char byte) {
-  return byte <= kLastSeparator && byte != kCtrlZ;
-}
-
 // The plain level: the same words, a byte at a time.
 BulkRead ReadWordsScalar(std::span<const char> input,
                          std::span<std::int32_t> values) {
@@ -284,7 +280,7 @@ BulkRead ReadWordsScalar(std::span<const char> input,
   std::size_t at = 0;
   while (read.values != values.size()) {
     while (at < input.size() &&
-           IsSeparator(static_cast<unsigned char>(input[at]))) {
+           IsSeparatorButNotCtrlZ(static_cast<unsigned char>(input[at]))) {
       ++at;
     }
     const std::size_t start = at;
@@ -294,9 +290,9 @@ BulkRead ReadWordsScalar(std::span<const char> input,
       if (byte < '0' || byte > '9') break;
       number = number * 10 + static_cast<unsigned>(byte - '0');
     }
-    const bool whole_word = at != start && at - start <= kMostDigits &&
-                            at < input.size() &&
-                            IsSeparator(static_cast<unsigned char>(input[at]));
+    const bool whole_word =
+        at != start && at - start <= kMostDigits && at < input.size() &&
+        IsSeparatorButNotCtrlZ(static_cast<unsigned char>(input[at]));
     if (!whole_word || number > kLargest) return read;
     values[read.values++] = static_cast<std::int32_t>(number);
     read.consumed = at;

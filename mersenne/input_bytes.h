@@ -9,6 +9,17 @@ namespace mersenne {
 inline constexpr unsigned char kLastSeparator = 32;
 inline constexpr unsigned char kCtrlZ = 26;
 
+// A byte that ends a word: any byte up to the blank, byte 26 among them.
+constexpr bool IsSeparatorOrCtrlZ(unsigned char byte) {
+  return byte <= kLastSeparator;
+}
+
+// A byte that a reader passes over between words: the same bytes less byte
+// 26, at which the reading stops.
+constexpr bool IsSeparatorButNotCtrlZ(unsigned char byte) {
+  return IsSeparatorOrCtrlZ(byte) && byte != kCtrlZ;
+}
+
 }  // namespace mersenne
 
 #endif  // MERSENNE_MERSENNE_INPUT_BYTES_H_

@@ -14,8 +14,6 @@
 namespace mersenne {
 namespace {
 
-bool IsSeparator(int byte) { return byte <= kLastSeparator; }
-
 // An optional sign and decimal digits, within the 32-bit range.
 // std::from_chars takes a "-" of its own, but no "+".
 std::optional<std::int32_t> ParseInteger(std::string_view word) {
@@ -81,7 +79,7 @@ inline bool TextConsole::SkipSeparators() {
   do {
     while (input_position_ != input_size_) {
       const auto byte = static_cast<unsigned char>(input_[input_position_]);
-      if (!IsSeparator(byte)) return true;
+      if (!IsSeparatorOrCtrlZ(byte)) return true;
       if (byte == kCtrlZ) {
         input_ended_ = true;
         return false;
@@ -120,7 +118,10 @@ inline std::optional<std::int32_t> TextConsole::ReadWord() {
   // its rest is the next word.
   while (length != kLongestWord) {
     const int byte = PeekByte();
-    if (byte == kEndOfInput || IsSeparator(byte)) break;
+    if (byte == kEndOfInput ||
+        IsSeparatorOrCtrlZ(static_cast<unsigned char>(byte))) {
+      break;
+    }
     word[length++] = static_cast<char>(byte);
     ++input_position_;
   }
