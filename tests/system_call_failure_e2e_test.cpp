@@ -1,10 +1,10 @@
 // The built program under strace, which makes one of its system calls fail
-// at a time: every read and write it makes once it has started, and every
-// mapping of memory. A failed read or write ends the run in the failure stop
-// with the system's message; one that was interrupted or would have blocked
-// is made again and leaves the run as it was; refused memory gives the
-// normal run or the failure stop with EOutOfMemory. No call ends the run by
-// a signal.
+// at a time: every read and write of the standard streams that it makes once
+// it has started, and every call that maps or unmaps memory or moves the
+// break. A failed read or write ends the run in the failure stop with the
+// system's message; one that was interrupted or would have blocked is made
+// again and leaves the run as it was; refused memory gives the normal run or
+// the failure stop with EOutOfMemory. No call ends the run by a signal.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -266,12 +266,12 @@ const std::map<std::string, std::string> kFailures = {
     {"EBADF", "Bad file descriptor"},
 };
 
-// How the system refuses memory. The kernel refuses a new break by leaving
-// the break where it was, below the one asked for, and brk returns no error
-// code: the C library takes -ENOMEM for a break near the top of the address
-// space, and its heap for grown. The old break differs from run to run; 0 is
-// below every break asked for, and the C library takes it for the same
-// refusal.
+// How the system refuses memory. mmap fails with ENOMEM; brk has no error
+// code: the kernel leaves the break where it was and returns it, and the C
+// library sees that it is below the break it asked for. An injected -ENOMEM
+// would read as a break near the top of the address space, which the C
+// library would take for its heap grown. The old break differs from run to
+// run; 0, below every break asked for, is the same refusal to the C library.
 std::string Refusal(const std::string& call_name) {
   return call_name == "brk" ? "retval=0" : "error=ENOMEM";
 }
@@ -296,7 +296,8 @@ class EverySystemCall : public testing::TestWithParam<SweepRun> {
                       "installs it)";
     }
     clean_ = RunTraced(strace_, GetParam().launch, {});
-    if (clean_.end.empty()) {
+    // Where ptrace is not permitted, the trace shows no call at all.
+    if (clean_.calls.empty() || clean_.calls.front().name != "execve") {
       GTEST_SKIP() << "strace cannot trace here: " << clean_.outcome.error;
     }
     ASSERT_NE(EndOfStartUp(clean_.calls), clean_.calls.end())
@@ -320,8 +321,8 @@ class EverySystemCall : public testing::TestWithParam<SweepRun> {
     });
   }
 
-  // A query of the break, brk(NULL), is not refused.
-  std::vector<TracedCall> MemoryRequests() const {
+  // A query of the break, brk(NULL), cannot be refused.
+  std::vector<TracedCall> MemoryCalls() const {
     return ProgramCalls([](const TracedCall& call) {
       return call.name == "mmap" || call.name == "munmap" ||
              (call.name == "brk" && FirstArgument(call) != "NULL");
@@ -442,7 +443,7 @@ TEST_P(EverySystemCall, InterruptedOrWouldBlockReadOrWriteIsMadeAgain) {
 
 TEST_P(EverySystemCall, RefusedMemoryGivesTheNormalRunOrOutOfMemory) {
   if (TargetUnderTest().sanitized) GTEST_SKIP() << kSanitizersMemory;
-  for (const TracedCall& call : MemoryRequests()) {
+  for (const TracedCall& call : MemoryCalls()) {
     SCOPED_TRACE(Describe(call) + " is refused");
     ExpectTheNormalRunOrOutOfMemory(FailingOnce(call, Refusal(call.name)));
   }
@@ -452,7 +453,7 @@ TEST_P(EverySystemCall, RefusedMemoryGivesTheNormalRunOrOutOfMemory) {
 // refused; once both are, the program is out of memory.
 TEST_P(EverySystemCall, MemoryRunningOutGivesTheNormalRunOrOutOfMemory) {
   if (TargetUnderTest().sanitized) GTEST_SKIP() << kSanitizersMemory;
-  for (const TracedCall& call : MemoryRequests()) {
+  for (const TracedCall& call : MemoryCalls()) {
     if (call.name == "munmap") continue;  // gives back, asks for nothing
     SCOPED_TRACE("memory is refused from " + Describe(call) + " on");
     ExpectTheNormalRunOrOutOfMemory(OutOfMemoryFrom(call));
