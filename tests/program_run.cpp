@@ -38,16 +38,25 @@ void PlaceOnto(int fd, int target) {
   if (dup2(fd, target) < 0) _exit(kChildSetupFailed);
 }
 
+int OpenDevice(const char* path) {
+  const int device = open(path, O_WRONLY);
+  if (device < 0) _exit(kChildSetupFailed);
+  return device;
+}
+
 [[noreturn]] void StartChild(const Launch& launch, const std::array<int, 2>& in,
                              const std::array<int, 2>& out,
-                             const std::array<int, 2>& err, int output_file,
-                             const char* program,
+                             const std::array<int, 2>& err, int input_file,
+                             int output_file, const char* program,
                              const std::vector<char*>& argv,
                              const std::vector<char*>& envp) {
   signal(SIGPIPE, SIG_DFL);  // the test ignores it; the program must cope
   switch (launch.input_kind) {
     case Input::kPipe:
       PlaceOnto(in[kReadEnd], STDIN_FILENO);
+      break;
+    case Input::kFile:
+      PlaceOnto(input_file, STDIN_FILENO);
       break;
     case Input::kClosed:
       close(STDIN_FILENO);
@@ -67,12 +76,12 @@ void PlaceOnto(int fd, int target) {
     case Output::kFile:
       PlaceOnto(output_file, STDOUT_FILENO);
       break;
-    case Output::kDevFull: {
-      const int full = open("/dev/full", O_WRONLY);
-      if (full < 0) _exit(kChildSetupFailed);
-      PlaceOnto(full, STDOUT_FILENO);
+    case Output::kDevFull:
+      PlaceOnto(OpenDevice("/dev/full"), STDOUT_FILENO);
       break;
-    }
+    case Output::kDevNull:
+      PlaceOnto(OpenDevice("/dev/null"), STDOUT_FILENO);
+      break;
     case Output::kClosed:
       close(STDOUT_FILENO);
       break;
@@ -114,7 +123,8 @@ bool WouldBlock() { return errno == EAGAIN || errno == EWOULDBLOCK; }
 void Exchange(const Launch& launch, int input, int output,
               std::string& output_text, int error, std::string& error_text) {
   using Clock = std::chrono::steady_clock;
-  std::string_view to_write = launch.input;
+  std::string_view to_write =
+      launch.input_kind == Input::kPipe ? launch.input : std::string_view();
   const Clock::time_point write_from = Clock::now() + launch.input_delay;
   const bool slow_reader = launch.output_read_pause.count() > 0;
   // A slow reader takes a small piece at a time.
@@ -160,11 +170,24 @@ void Exchange(const Launch& launch, int input, int output,
   if (!to_write.empty()) close(input);
 }
 
-// A file of its own for the program's output, gone once it is closed.
-int MakeOutputFile() {
+// A file of its own for the program's input or output, gone once it is
+// closed.
+int MakeFile() {
   const int fd = open(std::filesystem::temp_directory_path().c_str(),
                       O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   Check(fd >= 0, "open O_TMPFILE");
+  return fd;
+}
+
+// The input, in a file that is read from its start.
+int MakeInputFile(std::string_view input) {
+  const int fd = MakeFile();
+  while (!input.empty()) {
+    const ssize_t written = write(fd, input.data(), input.size());
+    Check(written > 0, "write");
+    input.remove_prefix(static_cast<std::size_t>(written));
+  }
+  Check(lseek(fd, 0, SEEK_SET) == 0, "lseek");
   return fd;
 }
 
@@ -225,17 +248,20 @@ Outcome RunProgram(const Launch& launch) {
     SetNonBlocking(in[kReadEnd]);
     SetNonBlocking(out[kWriteEnd]);
   }
-  const int output_file =
-      launch.output == Output::kFile ? MakeOutputFile() : -1;
+  const bool input_is_a_file = launch.input_kind == Input::kFile;
+  const int input_file = input_is_a_file ? MakeInputFile(launch.input) : -1;
+  const int output_file = launch.output == Output::kFile ? MakeFile() : -1;
   const pid_t child = fork();
   Check(child >= 0, "fork");
   if (child == 0) {
-    StartChild(launch, in, out, err, output_file, program.c_str(), argv, envp);
+    StartChild(launch, in, out, err, input_file, output_file, program.c_str(),
+               argv, envp);
   }
 
   close(in[kReadEnd]);
   close(out[kWriteEnd]);
   close(err[kWriteEnd]);
+  if (input_is_a_file) close(input_file);
   const bool output_is_read = launch.output == Output::kPipe;
   if (!output_is_read) close(out[kReadEnd]);
 

@@ -13,11 +13,17 @@ enum class Output {
   kPipe,        // read to its end by the test
   kFile,        // a fresh file, read by the test once the program has ended
   kDevFull,     // a character device that takes nothing
+  kDevNull,     // a character device that takes everything and keeps nothing
   kClosed,      // no standard output at all
   kReaderGone,  // a pipe whose read end is closed before the program starts
 };
 
-enum class Input { kPipe, kClosed, kDirectory };
+enum class Input {
+  kPipe,
+  kFile,  // a file that holds the input, read whole in as few reads as it can
+  kClosed,
+  kDirectory,
+};
 
 // A limit of setrlimit, set for the program alone.
 struct Limit {
@@ -26,7 +32,8 @@ struct Limit {
 };
 
 struct Launch {
-  std::string input{};  // written to a standard input pipe, which then ends
+  std::string input{};  // written to a standard input pipe, which then ends,
+                        // or to the input file
   Input input_kind = Input::kPipe;
   Output output = Output::kPipe;
   std::vector<Limit> limits{};
