@@ -119,7 +119,7 @@ TEST_F(VersionResourceTest, StringsNameTheProgramInEachTranslation) {
                  std::wstring(field.name));
     const wchar_t* value = String(field.translation, field.name);
     ASSERT_NE(value, nullptr);
-    EXPECT_EQ(value, field.value);
+    EXPECT_EQ(std::wstring(value), field.value);
   }
 }
 
@@ -154,10 +154,15 @@ std::string Manifest() {
           SizeofResource(program.get(), resource)};
 }
 
-TEST(ManifestTest, RunsAsInvokerOnEveryWindowsFromVista) {
+TEST(ManifestTest, NamesTheProgramAndRunsAsInvokerOnEveryWindowsFromVista) {
   const std::string manifest = Manifest();
   ASSERT_TRUE(manifest.starts_with("<?xml")) << "no manifest: " << manifest;
   EXPECT_NE(manifest.find(R"(<requestedExecutionLevel level="asInvoker")"),
+            std::string::npos)
+      << manifest;
+  // The version of four numbers, as the fixed part has it.
+  const std::string version = MERSENNE_VERSION ".0";
+  EXPECT_NE(manifest.find(R"(name="mersenne" version=")" + version + '"'),
             std::string::npos)
       << manifest;
   struct SupportedOs {
