@@ -39,6 +39,13 @@ if(WIN32)
   # it draws the guard from ADVAPI32.DLL.
   add_link_options(-fstack-protector-strong
     -Wl,--dynamicbase -Wl,--nxcompat -Wl,--no-insert-timestamp)
+  # Windows XP SP3 is the oldest system the program runs on: its own code
+  # sees only the interfaces XP has, and the header asks for no later
+  # Windows than XP's 5.1. The processor stays the compiler's i686; the
+  # vector kernels are chosen at the start by what the processor has.
+  add_compile_definitions(_WIN32_WINNT=0x0501 WINVER=0x0501)
+  add_link_options(-Wl,--major-os-version,5 -Wl,--minor-os-version,1
+    -Wl,--major-subsystem-version,5 -Wl,--minor-subsystem-version,1)
 else()
   foreach(flag -fstack-clash-protection -fcf-protection)
     string(MAKE_C_IDENTIFIER "have${flag}" have_flag)

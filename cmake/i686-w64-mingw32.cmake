@@ -1,12 +1,13 @@
-# Cross-compiles for 32-bit Windows with Debian's MinGW-w64 toolchain, whose
-# -posix variant gives the C++ library the threads GoogleTest needs. The
-# programs built here run under Wine.
+# Cross-compiles for 32-bit Windows with Debian's MinGW-w64 toolchain. Its
+# -win32 variant, whose C++ library threads on Win32 itself: the -posix one
+# links libwinpthread into every program, which imports GetTickCount64, and
+# Windows XP has none. The programs built here run under Wine.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 
 set(MINGW_TRIPLET i686-w64-mingw32)
-set(CMAKE_C_COMPILER ${MINGW_TRIPLET}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${MINGW_TRIPLET}-g++-posix)
+set(CMAKE_C_COMPILER ${MINGW_TRIPLET}-gcc-win32)
+set(CMAKE_CXX_COMPILER ${MINGW_TRIPLET}-g++-win32)
 set(CMAKE_RC_COMPILER ${MINGW_TRIPLET}-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${MINGW_TRIPLET})

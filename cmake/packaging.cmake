@@ -78,6 +78,12 @@ if(MERSENNE_BUILD_TESTS)
     COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/packaging/package_test.py
       --cpack ${CMAKE_CPACK_COMMAND}
       --config ${PROJECT_BINARY_DIR}/CPackConfig.cmake
-      --kind $<IF:$<BOOL:${WIN32}>,zip,deb>)
+      --kind $<IF:$<BOOL:${WIN32}>,zip,deb>
+      --version ${PROJECT_VERSION})
   set_tests_properties(PackageContents PROPERTIES TIMEOUT 300)
+  if(WIN32)
+    add_test(NAME WindowsXpImportsAndHeader
+      COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/packaging/windows_xp_test.py
+        $<TARGET_FILE:mersenne>)
+  endif()
 endif()

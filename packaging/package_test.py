@@ -27,7 +27,6 @@ import zipfile
 from normalise_package import (AR_GROUP, AR_HEADER_SIZE, AR_MODE, AR_OWNER,
                                AR_TIME, ar_headers)
 
-VERSION = "1.0.0"
 SUMMARY = "Finds the Mersenne numbers in an array"
 SOURCE_DATE_EPOCH = 1234567890
 CONTACT = re.compile(r"[^<>@]*[^<>@ ] <[^<>@ ]+@[^<>@ ]+>")
@@ -74,7 +73,7 @@ def check_deb_times_and_owners(package):
                        f"owner {member.uname}:{member.gname}")
 
 
-def check_deb(package, folder):
+def check_deb(package, folder, version):
     listing = subprocess.run(["dpkg-deb", "--contents", package], check=True,
                              capture_output=True, text=True).stdout
     files = {line.split()[-1]: line.split()[0] for line in listing.splitlines()
@@ -94,7 +93,7 @@ def check_deb(package, folder):
     architecture = subprocess.run(["dpkg", "--print-architecture"], check=True,
                                   capture_output=True, text=True).stdout.strip()
     expect(field("Package") == "mersenne", "Package")
-    expect(field("Version") == VERSION, "Version")
+    expect(field("Version") == version, "Version")
     expect(field("Architecture") == architecture, "Architecture")
     expect("libc6" in field("Depends"), f"Depends: {field('Depends')}")
     expect(CONTACT.fullmatch(field("Maintainer")),
@@ -112,6 +111,8 @@ def check_deb(package, folder):
                            .read_bytes())
     expect(page == (SOURCE / "doc/mersenne.1").read_bytes(),
            "the manual page is not doc/mersenne.1")
+    expect(f'"mersenne {version}"'.encode() in page.split(b"\n", 2)[1],
+           f"the manual page's title line does not name {version}")
     change_log = gzip.decompress(
         (root / "usr/share/doc/mersenne/changelog.gz").read_bytes())
     expect(change_log == (SOURCE / "packaging/changelog").read_bytes(),
@@ -141,8 +142,8 @@ def check_exe(executable, folder):
         expect(dlls <= SYSTEM_DLLS, f"mersenne.exe needs {sorted(dlls)}")
 
 
-def check_zip(package, folder):
-    top = f"mersenne-{VERSION}-win32"
+def check_zip(package, folder, version):
+    top = f"mersenne-{version}-win32"
     member_time = time.gmtime(SOURCE_DATE_EPOCH)[:6]
     with zipfile.ZipFile(package) as archive:
         files = {name for name in archive.namelist() if not name.endswith("/")}
@@ -160,6 +161,8 @@ def check_zip(package, folder):
     expect(readme.exists() and readme.read_bytes()
            == (SOURCE / "packaging/README.txt").read_bytes(),
            "the README is not packaging/README.txt")
+    expect(readme.exists() and readme.read_text().startswith(
+        f"mersenne {version} for "), f"the README does not name {version}")
     if (folder / top / "mersenne.exe").exists():
         check_exe(folder / top / "mersenne.exe", folder)
 
@@ -169,12 +172,15 @@ def main():
     parser.add_argument("--cpack", required=True)
     parser.add_argument("--config", required=True)
     parser.add_argument("--kind", choices=["deb", "zip"], required=True)
+    parser.add_argument("--version", required=True,
+                        help="the project's version, which the package has")
     args = parser.parse_args()
     with tempfile.TemporaryDirectory(prefix="mersenne-package-") as folder:
         folder = pathlib.Path(folder)
         package = make_package(args.cpack, args.config, folder,
                                f".{args.kind}")
-        (check_deb if args.kind == "deb" else check_zip)(package, folder)
+        (check_deb if args.kind == "deb" else check_zip)(package, folder,
+                                                         args.version)
     for failure in failures:
         print(f"FAILED: {failure}")
     sys.exit(1 if failures else 0)
