@@ -1,5 +1,10 @@
 #include "mersenne/dialogue.h"
 
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <limits>
+#include <optional>
 #include <string_view>
 
 #include "console_recoding/to_oem_text.h"
@@ -81,31 +86,53 @@ std::optional<Failure> WriteReport(TextConsole& console) {
 
 }  // namespace
 
+bool IsMersenneNumber(std::int32_t x) {
+  if (!IsPrime(x)) return false;
+  bool selected = false;
+  Searching = true;
+  std::int32_t p = 2;
+  while (Searching) {
+    if (IsPrime(p)) {
+      // Exact values: 2^31 and 2147483647 + 1 do not fit in 32 bits.
+      const std::int64_t power = std::int64_t{1} << p;
+      if (power == std::int64_t{x} + 1) {
+        selected = true;
+        Searching = false;
+      } else {
+        if (power > std::int64_t{x} - 1) Searching = false;
+        ++p;
+      }
+    } else {
+      ++p;
+    }
+  }
+  return selected;
+}
+
+// The search selects x only when 2^p equals x + 1, so an x that is negative
+// or whose x + 1 is no power of two is passed over without it. Every other x
+// is 2^k - 1 for one k from 0 to 31, and the search's answer for it depends
+// on x alone: IsPrime keeps no state, and Searching is set before it is read.
+// The first answer for a k is therefore the answer for every later element
+// with that k, and is kept for the rest of the selection.
 std::optional<Failure> SelectMersenneNumbers(std::int32_t read) {
   if (auto failure = SetLength(MersenneNumbers, ArrayA.Length())) {
     return failure;
   }
   MersenneCount = 0;
+  std::array<std::optional<bool>, std::numeric_limits<std::uint32_t>::digits>
+      answer_for_exponent{};
   for (std::int32_t i = 0; i < read; ++i) {
     const std::int32_t x = ArrayA[i];
-    if (!IsPrime(x)) continue;
-    Searching = true;
-    std::int32_t p = 2;
-    while (Searching) {
-      if (IsPrime(p)) {
-        // Exact values: 2^31 and 2147483647 + 1 do not fit in 32 bits.
-        const std::int64_t power = std::int64_t{1} << p;
-        if (power == std::int64_t{x} + 1) {
-          MersenneNumbers[MersenneCount] = x;
-          ++MersenneCount;
-          Searching = false;
-        } else {
-          if (power > std::int64_t{x} - 1) Searching = false;
-          ++p;
-        }
-      } else {
-        ++p;
-      }
+    if (x < 0) continue;
+    // x + 1 fits in 32 unsigned bits, 2147483647 + 1 as well.
+    const auto bits = static_cast<std::uint32_t>(x);
+    if ((bits & (bits + 1)) != 0) continue;
+    std::optional<bool>& answer = answer_for_exponent[std::bit_width(bits)];
+    if (!answer) answer = IsMersenneNumber(x);
+    if (*answer) {
+      MersenneNumbers[MersenneCount] = x;
+      ++MersenneCount;
     }
   }
   return std::nullopt;
