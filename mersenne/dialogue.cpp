@@ -79,7 +79,11 @@ std::optional<Failure> WriteReport(TextConsole& console) {
     console.WriteInteger(MersenneNumbers[k]);
     console.WriteChar(' ');
     console.EndWriteStep();
-    if (auto failure = CheckInOut(console)) return failure;
+    // The check of a number's step costs a test where the step went well;
+    // CheckInOut, called only on a failure, still names this line.
+    if (console.Failed()) {
+      if (auto failure = CheckInOut(console)) return failure;
+    }
   }
   return std::nullopt;
 }
@@ -119,7 +123,7 @@ std::optional<Failure> SelectMersenneNumbers(std::int32_t read) {
   if (auto failure = SetLength(MersenneNumbers, ArrayA.Length())) {
     return failure;
   }
-  MersenneCount = 0;
+  std::int32_t count = 0;
   std::array<std::optional<bool>, std::numeric_limits<std::uint32_t>::digits>
       answer_for_exponent{};
   for (std::int32_t i = 0; i < read; ++i) {
@@ -127,14 +131,15 @@ std::optional<Failure> SelectMersenneNumbers(std::int32_t read) {
     if (x < 0) continue;
     // x + 1 fits in 32 unsigned bits, 2147483647 + 1 as well.
     const auto bits = static_cast<std::uint32_t>(x);
-    if ((bits & (bits + 1)) != 0) continue;
-    std::optional<bool>& answer = answer_for_exponent[std::bit_width(bits)];
+    const std::uint32_t next = bits + 1;
+    if ((bits & next) != 0) continue;
+    // x + 1 is 2^k.
+    std::optional<bool>& answer = answer_for_exponent[std::countr_zero(next)];
     if (!answer) answer = IsMersenneNumber(x);
-    if (*answer) {
-      MersenneNumbers[MersenneCount] = x;
-      ++MersenneCount;
-    }
+    // Counted apart, so that the stores into the array need not reload it.
+    if (*answer) MersenneNumbers[count++] = x;
   }
+  MersenneCount = count;
   return std::nullopt;
 }
 
