@@ -1,9 +1,6 @@
 #include "mersenne/dialogue.h"
 
-#include <array>
-#include <bit>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -118,14 +115,15 @@ bool IsMersenneNumber(std::int32_t x) {
 // is 2^k - 1 for one k from 0 to 31, and the search's answer for it depends
 // on x alone: IsPrime keeps no state, and Searching is set before it is read.
 // The first answer for a k is therefore the answer for every later element
-// with that k, and is kept for the rest of the selection.
+// with that k, and is kept for the rest of the selection: as bit k of
+// `answered`, and, when it selects, of `selected`, where x + 1 is that bit.
 std::optional<Failure> SelectMersenneNumbers(std::int32_t read) {
   if (auto failure = SetLength(MersenneNumbers, ArrayA.Length())) {
     return failure;
   }
   std::int32_t count = 0;
-  std::array<std::optional<bool>, std::numeric_limits<std::uint32_t>::digits>
-      answer_for_exponent{};
+  std::uint32_t answered = 0;
+  std::uint32_t selected = 0;
   for (std::int32_t i = 0; i < read; ++i) {
     const std::int32_t x = ArrayA[i];
     if (x < 0) continue;
@@ -133,11 +131,12 @@ std::optional<Failure> SelectMersenneNumbers(std::int32_t read) {
     const auto bits = static_cast<std::uint32_t>(x);
     const std::uint32_t next = bits + 1;
     if ((bits & next) != 0) continue;
-    // x + 1 is 2^k.
-    std::optional<bool>& answer = answer_for_exponent[std::countr_zero(next)];
-    if (!answer) answer = IsMersenneNumber(x);
+    if ((answered & next) == 0) {
+      answered |= next;
+      if (IsMersenneNumber(x)) selected |= next;
+    }
     // Counted apart, so that the stores into the array need not reload it.
-    if (*answer) MersenneNumbers[count++] = x;
+    if ((selected & next) != 0) MersenneNumbers[count++] = x;
   }
   MersenneCount = count;
   return std::nullopt;
