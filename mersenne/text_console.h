@@ -24,16 +24,16 @@ inline constexpr std::size_t kLongestInteger =
 // Writes value in decimal at `at`, with a "-" before a negative one, the
 // bytes that std::to_chars writes, and gives the end. `at` must have room for
 // kLongestInteger bytes: the room is not checked, and no call is made.
+// writer_test.cpp holds it to std::to_chars.
 inline char* WriteDecimal(char* at, std::int32_t value) {
   auto rest = static_cast<std::uint32_t>(value);
   if (value < 0) {
     *at++ = '-';
     rest = 0U - rest;  // the magnitude, that of -2147483648 as well
   }
+  // The powers of ten in 64 bits: 10^10 is above every magnitude.
   std::size_t length = 1;
-  for (std::uint64_t power = 10; length != 10 && rest >= power; power *= 10) {
-    ++length;
-  }
+  for (std::uint64_t power = 10; rest >= power; power *= 10) ++length;
   char* const end = at + length;
   char* digit = end;
   for (; rest >= 10; rest /= 10) *--digit = static_cast<char>('0' + rest % 10);
