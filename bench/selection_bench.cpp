@@ -29,7 +29,7 @@ void RunSelection(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kElements);
 }
 
-// Each element is rejected by the first division.
+// Each element is passed over by the bit test, without a call.
 void BM_SelectionEvenNumbers(benchmark::State& state) {
   FillArrayA([](std::mt19937& random) {
     return static_cast<std::int32_t>(random() >> 1) & ~1;
@@ -38,20 +38,33 @@ void BM_SelectionEvenNumbers(benchmark::State& state) {
 }
 BENCHMARK(BM_SelectionEvenNumbers);
 
-// Each element is a Mersenne number, so each runs the exponent search.
+// Each element is a Mersenne number: the first runs the exponent search, the
+// others take its kept answer.
 void BM_SelectionSevens(benchmark::State& state) {
   FillArrayA([](std::mt19937&) { return 7; });
   RunSelection(state);
 }
 BENCHMARK(BM_SelectionSevens);
 
-// About one in twenty is prime and costs up to 46340 divisions.
+// Next to none is one below a power of two: nearly all are passed over by the
+// bit test.
 void BM_SelectionRandomNumbers(benchmark::State& state) {
   FillArrayA([](std::mt19937& random) {
     return static_cast<std::int32_t>(random() >> 1);
   });
   RunSelection(state);
 }
-BENCHMARK(BM_SelectionRandomNumbers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectionRandomNumbers);
+
+// 2^k - 1 for k from 1 to 31 at random: the search runs once for each k, the
+// largest prime 2147483647 among them.
+void BM_SelectionOneBelowPowersOfTwo(benchmark::State& state) {
+  FillArrayA([](std::mt19937& random) {
+    std::uniform_int_distribution<int> exponent(1, 31);
+    return static_cast<std::int32_t>((std::int64_t{1} << exponent(random)) - 1);
+  });
+  RunSelection(state);
+}
+BENCHMARK(BM_SelectionOneBelowPowersOfTwo);
 
 }  // namespace

@@ -7,8 +7,8 @@ InstructionSet DetectInstructionSet() {
   // The compiler's run-time check also asks the system whether it saves the
   // vector registers that a level needs.
   __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") &&
-      __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2")) {
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+      __builtin_cpu_supports("bmi2")) {
     return InstructionSet::kAvx2;
   }
   if (__builtin_cpu_supports("sse2") && __builtin_cpu_supports("ssse3")) {

@@ -8,7 +8,7 @@ namespace mersenne {
 
 // The levels of x86 vector instructions that the program's fast kernels are
 // written for, from the plainest up; each level has all of the ones below.
-// kSsse3 is SSE2 and SSSE3; kAvx2 adds AVX2, FMA, BMI1 and BMI2.
+// kSsse3 is SSE2 and SSSE3; kAvx2 adds AVX2, BMI1 and BMI2.
 enum class InstructionSet { kScalar, kSsse3, kAvx2 };
 
 // The highest level that this processor and its system support, found at the

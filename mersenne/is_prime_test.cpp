@@ -18,9 +18,7 @@ void PrintTo(const PrimeCase& c, std::ostream* os) { *os << c.x; }
 
 class IsPrimeCases : public testing::TestWithParam<PrimeCase> {};
 
-// The plain loop and the kernel the program runs.
 TEST_P(IsPrimeCases, AnswersAsTrialDivisionDoes) {
-  EXPECT_EQ(PlainIsPrime(GetParam().x), GetParam().prime) << GetParam().x;
   EXPECT_EQ(IsPrime(GetParam().x), GetParam().prime) << GetParam().x;
 }
 
@@ -52,7 +50,7 @@ TEST(IsPrime, AgreesWithASieveUpToTenThousand) {
     }
   }
   for (int x = 2; x <= kLimit; ++x) {
-    ASSERT_EQ(PlainIsPrime(x), !composite[x]) << x;
+    ASSERT_EQ(IsPrime(x), !composite[x]) << x;
   }
 }
 

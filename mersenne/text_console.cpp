@@ -42,16 +42,18 @@ void TextConsole::WriteText(std::string_view console_text) {
   Append(console_text);
 }
 
-void TextConsole::WriteInteger(std::int32_t value) {
-  std::array<char, std::numeric_limits<std::int32_t>::digits10 + 2> digits{};
-  const auto end = std::to_chars(digits.begin(), digits.end(), value).ptr;
-  Append({digits.begin(), end});
+void TextConsole::WriteIntegerAcrossFlush(std::int32_t value) {
+  std::array<char, kLongestInteger> digits{};
+  const char* const end = WriteDecimal(digits.data(), value);
+  for (const char* digit = digits.data(); digit != end; ++digit) {
+    WriteChar(*digit);
+  }
 }
 
-void TextConsole::WriteChar(char c) { Append({&c, 1}); }
-
-void TextConsole::EndWriteStep() {
-  if (output_is_character_device_) Flush();
+void TextConsole::WriteCharAfterFlush(char c) {
+  if (Failed()) return;
+  Flush();
+  if (!Failed()) output_[output_size_++] = c;
 }
 
 void TextConsole::Flush() {
@@ -165,7 +167,9 @@ bool TextConsole::FillInput() {
 }
 
 void TextConsole::Fail(std::error_code error) {
-  if (!Failed()) error_ = error;
+  if (Failed()) return;
+  error_ = error;
+  write_limit_ = 0;
 }
 
 }  // namespace mersenne

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -15,13 +16,61 @@
 
 namespace mersenne {
 
+// The most bytes that a 32-bit integer takes in decimal: a sign and ten
+// digits.
+inline constexpr std::size_t kLongestInteger =
+    std::numeric_limits<std::int32_t>::digits10 + 2;
+
+// "00", "01", ... "99" in a row: the two digits of each number below 100.
+inline constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t n = 0; n != 100; ++n) {
+    pairs[2 * n] = static_cast<char>('0' + n / 10);
+    pairs[2 * n + 1] = static_cast<char>('0' + n % 10);
+  }
+  return pairs;
+}();
+
+// Writes value in decimal at `at`, with a "-" before a negative one, the
+// bytes that std::to_chars writes, and gives the end. `at` must have room for
+// kLongestInteger bytes: the room is not checked, and no call is made.
+// writer_test.cpp holds it to std::to_chars.
+inline char* WriteDecimal(char* at, std::int32_t value) {
+  auto rest = static_cast<std::uint32_t>(value);
+  if (value < 0) {
+    *at++ = '-';
+    rest = 0U - rest;  // the magnitude, that of -2147483648 as well
+  }
+  // The powers of ten in 64 bits: 10^10 is above every magnitude.
+  std::size_t length = 1;
+  for (std::uint64_t power = 10; rest >= power; power *= 10) ++length;
+  char* const end = at + length;
+  // Two digits at a time from the last, then the one or two that are left.
+  char* digit = end;
+  for (; rest >= 100; rest /= 100) {
+    const std::size_t pair = std::size_t{2} * (rest % 100);
+    digit -= 2;
+    digit[0] = kDigitPairs[pair];
+    digit[1] = kDigitPairs[pair + 1];
+  }
+  if (rest >= 10) {
+    const std::size_t pair = std::size_t{2} * rest;
+    digit[-2] = kDigitPairs[pair];
+    digit[-1] = kDigitPairs[pair + 1];
+  } else {
+    digit[-1] = static_cast<char>('0' + rest);
+  }
+  return end;
+}
+
 // The console operations of the dialogue: buffered text output and the
 // reading of whitespace-separated integers, over the standard streams.
 //
 // An operation that fails keeps the first failure's code for the check that
 // follows the step: the system's own code for a read or a write, or
-// ProgramError::kInvalidNumericInput for a word that is no number. Until the
-// check, further reads give 0 and further writes are dropped.
+// ProgramError::kInvalidNumericInput for a word that is no number. Nothing
+// clears it: from the failure on, every read gives 0 and every write is
+// dropped; only Flush still delivers what the buffer holds.
 class TextConsole {
  public:
   // Plain words are read many at a time by the bulk reader of `level`.
@@ -32,11 +81,28 @@ class TextConsole {
 
   // Output is kept in a buffer, delivered when the buffer fills, at the end
   // of every write step when standard output is a character device, and by
-  // Flush.
+  // Flush. A number or a blank is written in place, inline, while the
+  // buffer has room for it.
   void WriteText(std::string_view console_text);
-  void WriteInteger(std::int32_t value);
-  void WriteChar(char c);
-  void EndWriteStep();
+  void WriteInteger(std::int32_t value) {
+    if (output_size_ + kLongestInteger > write_limit_) {
+      WriteIntegerAcrossFlush(value);
+      return;
+    }
+    char* const start = output_.data();
+    output_size_ = static_cast<std::size_t>(
+        WriteDecimal(start + output_size_, value) - start);
+  }
+  void WriteChar(char c) {
+    if (output_size_ >= write_limit_) {
+      WriteCharAfterFlush(c);
+      return;
+    }
+    output_[output_size_++] = c;
+  }
+  void EndWriteStep() {
+    if (output_is_character_device_) Flush();
+  }
   // Delivers what the buffer holds, even after a failure. Bytes that could
   // not be delivered are dropped.
   void Flush();
@@ -79,14 +145,22 @@ class TextConsole {
   // The next input byte, not consumed, or kEndOfInput.
   int PeekByte();
   bool FillInput();
+  // The writes when the buffer is full, or nearly, or after a failure.
+  void WriteIntegerAcrossFlush(std::int32_t value);
+  void WriteCharAfterFlush(char c);
   void Append(std::string_view bytes);
   void Fail(std::error_code error);
 
   host_console::StandardStreams& streams_;
+  // Asked once, as it cannot change in a run: the end of every write step
+  // tests it inline, where asking the streams would be a virtual call.
   const bool output_is_character_device_;
 
   const BulkReader read_bulk_;
   std::array<char, kBufferSize> input_{};
+  // The bytes of the buffers before this one, for InputConsumed alone: by it
+  // the tests and the fuzz target hold the bulk reader to stop where single
+  // reads stop, across refills. It costs an addition per refill.
   std::uint64_t consumed_before_input_ = 0;
   std::size_t input_position_ = 0;
   std::size_t input_size_ = 0;
@@ -94,6 +168,10 @@ class TextConsole {
 
   std::array<char, kBufferSize> output_{};
   std::size_t output_size_ = 0;
+  // How far the inline writes may fill the buffer: all of it, and from a
+  // failure on none of it, so that their one test of the room also drops
+  // what comes after the failure.
+  std::size_t write_limit_ = kBufferSize;
 
   std::error_code error_;
 };
