@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <stdexcept>
 #include <string>
@@ -328,9 +329,14 @@ std::string BareFunctionName(std::string name) {
   return qualifier == std::string::npos ? name : name.substr(qualifier + 2);
 }
 
-// The function and the file that addr2line names for an address in the
-// program: "RunDialogue in dialogue.cpp".
-std::string CodeLocationOf(const std::string& address) {
+// What addr2line names for an address in the program.
+struct CodeLocation {
+  std::string function;  // its own name
+  std::string file;      // without its folders
+  int line = 0;
+};
+
+CodeLocation CodeLocationOf(const std::string& address) {
   const std::string command = TargetUnderTest().addr2line + " -f -e '" +
                               ProgramPath() + "' 0x" + address;
   std::FILE* pipe = popen(command.c_str(), "r");
@@ -344,8 +350,54 @@ std::string CodeLocationOf(const std::string& address) {
   // "/path/to/dialogue.cpp:123", perhaps with " (discriminator 1)" after it
   const std::string path(location);
   const std::size_t file_start = path.find_last_of("/\\") + 1;
-  return BareFunctionName(function) + " in " +
-         path.substr(file_start, path.find(':', file_start) - file_start);
+  const std::size_t colon = path.find(':', file_start);
+  return {BareFunctionName(function),
+          path.substr(file_start, colon - file_start),
+          std::atoi(path.c_str() + colon + 1)};
+}
+
+// A check of dialogue.cpp found by the statements of its step, as the source
+// reads when the test runs: consecutive lines, blank lines and comments left
+// aside, that hold them in order, the check last. The step is found once.
+using Step = std::vector<std::string>;
+
+struct NumberedLine {
+  int number;
+  std::string text;
+};
+
+std::vector<NumberedLine> StatementLines() {
+  std::ifstream source(MERSENNE_SOURCE_DIR "/mersenne/dialogue.cpp");
+  std::vector<NumberedLine> lines;
+  int number = 0;
+  for (std::string text; std::getline(source, text);) {
+    ++number;
+    const std::size_t start = text.find_first_not_of(' ');
+    if (start != std::string::npos && text.compare(start, 2, "//") != 0) {
+      lines.push_back({number, text});
+    }
+  }
+  return lines;
+}
+
+// The number of the check's line; 0 if the step is not found once.
+int LineOfTheCheck(const Step& step) {
+  const std::vector<NumberedLine> lines = StatementLines();
+  int found = 0;
+  for (std::size_t first = 0; first + step.size() <= lines.size(); ++first) {
+    bool matches = true;
+    for (std::size_t i = 0; i < step.size() && matches; ++i) {
+      matches = lines[first + i].text.find(step[i]) != std::string::npos;
+    }
+    if (!matches) continue;
+    if (found != 0) {
+      ADD_FAILURE() << "the step is in dialogue.cpp more than once";
+      return 0;
+    }
+    found = lines[first + step.size() - 1].number;
+  }
+  if (found == 0) ADD_FAILURE() << "the step is not in dialogue.cpp";
+  return found;
 }
 
 struct AddressCase {
@@ -353,38 +405,60 @@ struct AddressCase {
   Launch launch;
   // Where the failing check may be named: its own function, or the one
   // that the compiler may have put it into.
-  std::vector<std::string> locations;
+  std::vector<std::string> functions;
+  // The step whose check, one of RunDialogue's own, the case is held to.
+  Step step{};
 };
 
 void PrintTo(const AddressCase& c, std::ostream* os) { *os << c.name; }
 
 class ReportedAddress : public testing::TestWithParam<AddressCase> {};
 
-TEST_P(ReportedAddress, NamesTheFunctionOfTheFailingCheck) {
-  const ParsedReport report = ParseReport(RunProgram(GetParam().launch).error);
-  const std::string location = CodeLocationOf(report.address);
-  const std::vector<std::string>& expected = GetParam().locations;
-  EXPECT_NE(std::find(expected.begin(), expected.end(), location),
-            expected.end())
-      << report.address << " names " << location;
+TEST_P(ReportedAddress, NamesTheFunctionAndLineOfTheFailingCheck) {
+  const AddressCase& c = GetParam();
+  const ParsedReport report = ParseReport(RunProgram(c.launch).error);
+  const CodeLocation location = CodeLocationOf(report.address);
+  EXPECT_EQ(location.file, "dialogue.cpp") << report.address;
+  EXPECT_NE(
+      std::find(c.functions.begin(), c.functions.end(), location.function),
+      c.functions.end())
+      << report.address << " names " << location.function;
+  if (!c.step.empty()) {
+    EXPECT_EQ(location.line, LineOfTheCheck(c.step))
+        << report.address << " names line " << location.line
+        << ", not the check of the step ending in "
+        << testing::PrintToString(c.step.back());
+  }
 }
 
-const std::string kRunDialogue = "RunDialogue in dialogue.cpp";
+const std::string kRunDialogue = "RunDialogue";
+const std::string kCheck = "CheckInOut(console)";
 
 std::vector<AddressCase> AddressCases() {
   std::vector<AddressCase> cases{
-      AddressCase{"CountWord", {.input = "x"}, {kRunDialogue}},
-      AddressCase{"ElementWord",
-                  {.input = "1\nx"},
-                  {"ReadElements in dialogue.cpp", kRunDialogue}},
-      AddressCase{"FirstPrompt", {.output = Output::kDevFull}, {kRunDialogue}},
+      AddressCase{"CountWord",
+                  {.input = "x"},
+                  {kRunDialogue},
+                  Step{"console.ReadInteger()", "console.SkipLine()", kCheck}},
       AddressCase{
-          "FinalFlush", {.output = Output::kReaderGone}, {kRunDialogue}},
-      AddressCase{"CountRange", {.input = "-1"}, {kRunDialogue}}};
+          "ElementWord", {.input = "1\nx"}, {"ReadElements", kRunDialogue}},
+      AddressCase{
+          "FirstPrompt",
+          {.output = Output::kDevFull},
+          {kRunDialogue},
+          Step{"ToOemText(kCountPrompt)", "console.EndWriteStep()", kCheck}},
+      AddressCase{"FinalFlush",
+                  {.output = Output::kReaderGone},
+                  {kRunDialogue},
+                  Step{"console.Flush()", kCheck}},
+      AddressCase{"CountRange",
+                  {.input = "-1"},
+                  {kRunDialogue},
+                  Step{"SetLength(ArrayA, count)"}}};
   if (CanRefuseTheSecondArrayOnly()) {
     cases.push_back({"SecondArray",
                      StorageRefused("10000000"),
-                     {"SelectMersenneNumbers in dialogue.cpp", kRunDialogue}});
+                     {"SelectMersenneNumbers", kRunDialogue}});
   }
   return cases;
 }
