@@ -228,28 +228,86 @@ INSTANTIATE_TEST_SUITE_P(Environment, FailureStop,
                          testing::ValuesIn(EnvironmentCases()),
                          [](const auto& info) { return info.param.name; });
 
-// With next to no address space the program either runs or ends with the
-// failure stop; the system's loader may refuse it before it starts, but it
-// never ends by a signal or by an exception that had no memory to be made.
+// How a run with a limit on the address space ends.
+enum class LimitedRun { kLoaderRefused, kOutOfMemory, kNormal, kOther };
+
+constexpr rlim_t kKiB = 1024;
+constexpr rlim_t kPage = 4 * kKiB;
+
+LimitedRun RunWithAddressSpace(rlim_t limit) {
+  const Outcome outcome =
+      RunProgram({.input = "3\n3 7 8\n\n", .limits = {{RLIMIT_AS, limit}}});
+  // The dynamic loader's own refusal, before the program's code runs.
+  if (outcome.exit_status == 127) return LimitedRun::kLoaderRefused;
+  const std::string normal_output = Prompts("3") + test_support::Report("3 7 ");
+  if (outcome.exit_status == 0 && outcome.error.empty() &&
+      outcome.output == normal_output) {
+    return LimitedRun::kNormal;
+  }
+  // What standard output held when the memory was refused comes first.
+  if (outcome.exit_status == 1 &&
+      normal_output.compare(0, outcome.output.size(), outcome.output) == 0 &&
+      ParseReport(outcome.error).failure_class == "EOutOfMemory") {
+    return LimitedRun::kOutOfMemory;
+  }
+  ADD_FAILURE() << "limit " << limit / kKiB << " KiB: status "
+                << outcome.exit_status << ", signal " << outcome.signal << ", "
+                << testing::PrintToString(outcome.error);
+  return LimitedRun::kOther;
+}
+
+// The first limit, in steps of a page, at which a run is `wanted`, by
+// bisection between a limit below, where it is not, and one at which it is.
+template <typename Wanted>
+rlim_t FirstLimitWhere(Wanted wanted, rlim_t below, rlim_t at) {
+  while (at - below > kPage) {
+    const rlim_t middle = below + (at - below) / kPage / 2 * kPage;
+    (wanted(RunWithAddressSpace(middle)) ? at : below) = middle;
+  }
+  return at;
+}
+
+// Between the last limit at which the system's loader refuses to start the
+// program and the first at which it runs normally, the program's code runs
+// and is refused memory: it ends with the failure stop, never by a signal or
+// by an exception that had no memory to be made. Above, every run is normal.
 TEST(AddressSpace, RunOrOutOfMemoryAtEveryLimit) {
   if (TargetUnderTest().windows || TargetUnderTest().sanitized) {
     GTEST_SKIP() << "a limit of the Linux process, which AddressSanitizer "
                     "needs far more of";
   }
-  constexpr rlim_t kKiB = 1024;
-  for (rlim_t limit = 3 * kMiB; limit <= 8 * kMiB; limit += 64 * kKiB) {
-    const Outcome outcome =
-        RunProgram({.input = "3\n3 7 8\n\n", .limits = {{RLIMIT_AS, limit}}});
-    SCOPED_TRACE(testing::Message() << "limit " << limit / kKiB << " KiB");
-    EXPECT_EQ(outcome.signal, 0);
-    if (outcome.exit_status == 0) {
-      EXPECT_EQ(outcome.output, Prompts("3") + test_support::Report("3 7 "));
-    } else if (outcome.exit_status == 1) {
-      EXPECT_EQ(ParseReport(outcome.error).failure_class, "EOutOfMemory");
-    } else {
-      // The dynamic loader's own refusal, before the program's code runs.
-      EXPECT_EQ(outcome.exit_status, 127) << outcome.error;
+  constexpr rlim_t kRefused = 2 * kMiB;
+  constexpr rlim_t kEnough = 64 * kMiB;
+  ASSERT_EQ(RunWithAddressSpace(kRefused), LimitedRun::kLoaderRefused);
+  ASSERT_EQ(RunWithAddressSpace(kEnough), LimitedRun::kNormal);
+  const rlim_t last_refused =
+      FirstLimitWhere(
+          [](LimitedRun run) { return run != LimitedRun::kLoaderRefused; },
+          kRefused, kEnough) -
+      kPage;
+  const rlim_t first_normal =
+      FirstLimitWhere([](LimitedRun run) { return run == LimitedRun::kNormal; },
+                      last_refused, kEnough);
+
+  int out_of_memory = 0;
+  for (rlim_t limit = last_refused + kPage; limit < first_normal;
+       limit += kPage) {
+    if (RunWithAddressSpace(limit) == LimitedRun::kOutOfMemory) {
+      ++out_of_memory;
     }
+  }
+  constexpr rlim_t kAbove = 256 * kKiB;
+  for (rlim_t limit = first_normal; limit < first_normal + kAbove;
+       limit += kPage) {
+    EXPECT_EQ(RunWithAddressSpace(limit), LimitedRun::kNormal)
+        << "limit " << limit / kKiB << " KiB";
+  }
+  if (out_of_memory == 0) {
+    GTEST_SKIP() << "no limit between " << last_refused / kKiB
+                 << " KiB, where the loader refuses to start the program, and "
+                 << first_normal / kKiB
+                 << " KiB, where it runs normally, reaches the failure stop "
+                    "on this machine";
   }
 }
 
