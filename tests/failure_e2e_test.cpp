@@ -311,12 +311,15 @@ TEST(AddressSpace, RunOrOutOfMemoryAtEveryLimit) {
   }
 }
 
-// A fresh folder for a copy of the program, removed with what it holds.
+// A fresh folder for a copy of the program, or a symbolic link to it,
+// removed with what it holds.
 class ProgramCopy {
  public:
+  enum class Kind { kCopy, kSymbolicLink };
+
   // Copies the program under test to name, in subfolders of a fresh folder.
-  ProgramCopy(const std::filesystem::path& subfolders,
-              const std::string& name) {
+  ProgramCopy(const std::filesystem::path& subfolders, const std::string& name,
+              Kind kind = Kind::kCopy) {
     namespace fs = std::filesystem;
     std::string folder_template =
         (fs::temp_directory_path() / "mersenne-test-XXXXXX").string();
@@ -326,7 +329,11 @@ class ProgramCopy {
     folder_ = folder_template;
     fs::create_directories(folder_ / subfolders);
     path_ = folder_ / subfolders / name;
-    fs::copy_file(ProgramPath(), path_);
+    if (kind == Kind::kCopy) {
+      fs::copy_file(ProgramPath(), path_);
+    } else {
+      fs::create_symlink(fs::absolute(ProgramPath()), path_);
+    }
   }
   ProgramCopy(const ProgramCopy&) = delete;
   ProgramCopy& operator=(const ProgramCopy&) = delete;
@@ -365,6 +372,17 @@ TEST(ModuleName, IsWholeFromADeepFolder) {
   const ProgramCopy copy(deep, TargetUnderTest().module_name);
   const Outcome outcome = RunProgram({.input = "x", .program = copy.Path()});
   EXPECT_EQ(ModuleNamed(outcome), TargetUnderTest().module_name);
+}
+
+// The module is named by the path the program was started by, not by the
+// file that path leads to.
+TEST(ModuleName, IsTheLastPartOfThePathStartedBy) {
+  if (TargetUnderTest().windows) {
+    GTEST_SKIP() << "Windows names the module by the executable's own file";
+  }
+  const ProgramCopy link("", "other-name", ProgramCopy::Kind::kSymbolicLink);
+  const Outcome outcome = RunProgram({.input = "x", .program = link.Path()});
+  EXPECT_EQ(ModuleNamed(outcome), "other-name");
 }
 
 // A function's own name, without its namespaces and parameters, from what
