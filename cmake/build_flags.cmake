@@ -6,6 +6,14 @@ include(CheckCXXCompilerFlag)
 
 add_compile_options(-Wall -Wextra -Wpedantic)
 
+# The program's buffers are in static storage, so that a small stack is
+# enough for it: no function of its own has a large frame. The tests, which
+# are not run on a small stack, keep theirs; unoptimised code gives every
+# temporary a slot of its own.
+set(program_targets mersenne mersenne_core host_console console_recoding)
+add_compile_options(
+  "$<$<AND:$<IN_LIST:$<TARGET_PROPERTY:NAME>,${program_targets}>,$<NOT:$<CONFIG:Debug>>>:-Wframe-larger-than=2048>")
+
 # The same sources built in any folder give the same bytes: paths in the
 # binaries and their debug information are relative to the build folder
 # (which addr2line and a debugger started there resolve), whatever the

@@ -56,7 +56,9 @@ bool IsUtf8Terminal(int fd) {
 std::error_code WriteOem866AsUtf8(int fd, std::span<const char> oem,
                                   const PosixCalls& calls) {
   constexpr std::size_t kPiece = 4096;
-  std::array<char, kPiece * kLongestUtf8OfOem866Byte> utf8{};
+  // In static storage, as the program's other buffers are: 12 KiB is more
+  // than a small stack has room for.
+  static std::array<char, kPiece * kLongestUtf8OfOem866Byte> utf8{};
   while (!oem.empty()) {
     const std::span<const char> piece = oem.first(std::min(oem.size(), kPiece));
     const std::size_t size = Oem866ToUtf8(piece, utf8);

@@ -58,7 +58,9 @@ std::error_code WriteInPieces(std::span<const char> bytes,
 template <typename Convert>
 std::error_code WriteAsUtf16(HANDLE console, std::span<const char> bytes,
                              Convert convert, const Win32Calls& calls) {
-  Utf16Piece utf16{};
+  // In static storage, as the program's other buffers are: 8 KiB is more
+  // than a frame of its own should take.
+  static Utf16Piece utf16{};
   return WriteInPieces(bytes, [&](std::span<const char> piece) {
     const std::size_t size = convert(piece, utf16);
     if (size == 0) return SystemError(GetLastError());

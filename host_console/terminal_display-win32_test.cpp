@@ -30,7 +30,7 @@ struct Host {
   Kind output = Kind::kPipe;
   UINT console_code_page = 866;
   UINT oem_code_page = 866;
-  std::string input_line;     // what a read gives, once
+  std::string typed;          // or held by the file or pipe read
   std::string bytes;          // what WriteFile took
   std::u16string text;        // what WriteConsoleW took
   std::vector<DWORD> reads;   // the size each read asked for
@@ -55,13 +55,23 @@ bool RefusedByConsole(HANDLE handle, DWORD bytes) {
   return KindOf(handle) == Kind::kConsole && bytes > kLargestConsoleRequest;
 }
 
+// A console's read gives at most the next line typed, as its line input
+// does. A line that begins with Ctrl-Z is taken, and read as no bytes at
+// all, as its processed input does.
 BOOL WINAPI FakeReadFile(HANDLE handle, LPVOID buffer, DWORD size,
                          LPDWORD count, LPOVERLAPPED) {
   host.reads.push_back(size);
   if (RefusedByConsole(handle, size)) return Refuse(ERROR_NOT_ENOUGH_MEMORY);
-  *count = std::min<DWORD>(size, host.input_line.size());
-  std::memcpy(buffer, host.input_line.data(), *count);
-  host.input_line.erase(0, *count);
+  const bool console = KindOf(handle) == Kind::kConsole;
+  const std::size_t line_end = host.typed.find('\n');
+  const std::size_t available = console && line_end != std::string::npos
+                                    ? line_end + 1
+                                    : host.typed.size();
+  *count = std::min<DWORD>(size, available);
+  std::memcpy(buffer, host.typed.data(), *count);
+  const bool begins_with_ctrl_z = console && host.typed.starts_with('\x1A');
+  host.typed.erase(0, *count);
+  if (begins_with_ctrl_z) *count = 0;
   return TRUE;
 }
 
@@ -177,7 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
 struct InputCase {
   std::string name;
   Kind input;
-  std::string line;
+  std::string typed;  // or held by the file or pipe
+  std::string read;   // what one read gives
 };
 
 void PrintTo(const InputCase& c, std::ostream* os) { *os << c.name; }
@@ -189,25 +200,31 @@ class StandardInput : public testing::TestWithParam<InputCase> {};
 TEST_P(StandardInput, GivesWhatTheHandleReads) {
   host = Host();
   host.input = GetParam().input;
-  host.input_line = GetParam().line;
+  host.typed = GetParam().typed;
   Win32StandardStreams streams(kInput, kOutput, kModel);
   std::string buffer(std::size_t{64} * 1024, '\0');
   const ReadResult result = streams.Read(buffer);
   ASSERT_EQ(result.error, std::error_code());
-  EXPECT_EQ(buffer.substr(0, result.size), GetParam().line);
-  // Files and pipes are read into the whole buffer.
+  EXPECT_EQ(buffer.substr(0, result.size), GetParam().read);
+  // Files and pipes are read into the whole buffer, a console once a line.
   if (GetParam().input != Kind::kConsole) {
     EXPECT_EQ(host.reads,
               std::vector<DWORD>{static_cast<DWORD>(buffer.size())});
+  } else {
+    EXPECT_EQ(host.reads.size(), 1u);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, StandardInput,
-    testing::Values(InputCase{"DiskFile", Kind::kDiskFile, "3\r\n3 7 8\r\n"},
-                    InputCase{"Pipe", Kind::kPipe, "3\r\n"},
-                    InputCase{"Console", Kind::kConsole, "3\r\n"},
+    testing::Values(InputCase{"DiskFile", Kind::kDiskFile, "3\r\n3 7 8\r\n",
+                              "3\r\n3 7 8\r\n"},
+                    InputCase{"Pipe", Kind::kPipe, "3\r\n", "3\r\n"},
+                    InputCase{"Console", Kind::kConsole, "3\r\n3 7 8\r\n",
+                              "3\r\n"},
                     InputCase{"ConsoleLineBeginningWithCtrlZ", Kind::kConsole,
+                              "\x1A"
+                              "3\r\n3 7 8\r\n",
                               ""}),
     [](const auto& info) { return info.param.name; });
 
@@ -223,23 +240,45 @@ void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.name; }
 
 class FailureReportOutput : public testing::TestWithParam<ReportCase> {};
 
+// The system's own conversions of the ANSI text, by other calls than the
+// program's.
+std::u16string AnsiAsUtf16(const std::string& ansi) {
+  const auto size = static_cast<int>(ansi.size());
+  std::wstring wide(ansi.size(), L'\0');
+  wide.resize(static_cast<std::size_t>(
+      MultiByteToWideChar(CP_ACP, 0, ansi.data(), size, wide.data(), size)));
+  return {wide.begin(), wide.end()};
+}
+
+std::string AnsiAsOem(const std::string& ansi) {
+  const std::u16string utf16 = AnsiAsUtf16(ansi);
+  std::string oem(2 * utf16.size(), '\0');
+  oem.resize(static_cast<std::size_t>(WideCharToMultiByte(
+      CP_OEMCP, 0, reinterpret_cast<const wchar_t*>(utf16.data()),
+      static_cast<int>(utf16.size()), oem.data(), static_cast<int>(oem.size()),
+      nullptr, nullptr)));
+  return oem;
+}
+
 TEST_P(FailureReportOutput, IsReadableWhereItIsShown) {
   host = Host();
   host.output = GetParam().error_output;
   host.console_code_page = GetParam().console_code_page;
   host.oem_code_page = GetParam().oem_code_page;
-  // ASCII, the same in every ANSI and OEM code page.
+  // The module name has a letter that the ANSI and OEM code pages hold as
+  // different bytes: é in 1252 and 437, й in 1251 and 866.
   std::string report =
-      "Exception EInOutError in module mersenne.exe at "
+      "Exception EInOutError in module m\xE9rsenne.exe at "
       "004017F1.\r\nInvalid numeric input.\r\n\r\n";
   const std::string ansi = report;
+  ASSERT_NE(AnsiAsOem(ansi), ansi) << "ANSI and OEM agree on the letter";
   ASSERT_EQ(WriteAnsiText(kOutput, report, kModel), std::error_code());
   if (GetParam().shown_as_utf16) {
     EXPECT_TRUE(host.bytes.empty());
-    EXPECT_EQ(host.text, std::u16string(ansi.begin(), ansi.end()));
+    EXPECT_EQ(host.text, AnsiAsUtf16(ansi));
   } else {
     EXPECT_TRUE(host.text.empty());
-    EXPECT_EQ(host.bytes, ansi);
+    EXPECT_EQ(host.bytes, AnsiAsOem(ansi));
   }
 }
 

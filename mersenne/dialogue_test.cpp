@@ -128,7 +128,8 @@ TEST(Dialogue, WritesAFileOrPipeOnlyAtTheEnd) {
   FakeStandardStreams streams("3\n3 7 8\n\n");
   TextConsole console(streams);
   ASSERT_EQ(RunDialogue(console), std::nullopt);
-  EXPECT_EQ(streams.Writes().size(), 1u);
+  EXPECT_EQ(streams.Writes(),
+            std::vector<std::string>{Prompts("3") + Report("3 7 ")});
 }
 
 // A failing step: the input, and the write from which standard output fails

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <system_error>
 
@@ -48,13 +49,17 @@ INSTANTIATE_TEST_SUITE_P(
                    "Exception EInOutError in module mersenne at 00000001.\r\n"
                    ".\r\n\r\n"}));
 
-// What does not fit is left out rather than written past the end.
+// What does not fit in the report's 1024 bytes is left out rather than
+// written past the end: the text is cut within the module name.
 TEST(FailureReports, KeepWithinTheirRoom) {
+  constexpr std::size_t kRoom = 1024;
+  const std::string before_name = "Exception EInOutError in module ";
   const std::string long_name(5000, 'm');
   const FailureReport report = FormatFailureReport(FailureClass::EInOutError,
                                                    "Disk full.", long_name, 0);
-  EXPECT_EQ(report.View(), "Exception EInOutError in module " +
-                               long_name.substr(0, report.View().size() - 32));
+  EXPECT_EQ(report.View().size(), kRoom);
+  EXPECT_EQ(report.View(),
+            before_name + std::string(kRoom - before_name.size(), 'm'));
 }
 
 struct MessageCase {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -123,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
             ReadCase{"TwoSigns", "+-1", {}, true},
             ReadCase{"SignAfterDigits", "1-", {}, true},
             ReadCase{"NoHexadecimal", "0x10", {}, true},
-            ReadCase{"NoPascalHexadecimal", "$10", {}, true},
+            ReadCase{"DollarHexadecimal", "$10", {}, true},
             ReadCase{"NoExponent", "1e3", {}, true},
             ReadCase{"HighBytesAreNoSeparators", "5\xA0" "6", {}, true},
             ReadCase{"WordOf32BytesIsWhole", std::string(31, '0') + "1 23",
@@ -264,16 +265,32 @@ TEST(TextConsoleOutput, KeepsOutputToAFileUntilFlushed) {
   EXPECT_EQ(streams.Writes(), (std::vector<std::string>{"abcd"}));
 }
 
+std::vector<std::size_t> SizesOf(const std::vector<std::string>& writes) {
+  std::vector<std::size_t> sizes;
+  for (const std::string& write : writes) sizes.push_back(write.size());
+  return sizes;
+}
+
+// Each write is the whole 64 KiB buffer, in the order of the text; what is
+// left waits for the flush.
 TEST(TextConsoleOutput, DeliversAFullBufferAndKeepsTheRest) {
+  constexpr std::size_t kBuffer = std::size_t{64} * 1024;
   FakeStandardStreams streams("");
   TextConsole console(streams);
   std::string text;
-  for (int i = 0; text.size() < 150'000; ++i) text += std::to_string(i);
+  for (int i = 0; text.size() < 2 * kBuffer + 1000; ++i) {
+    text += std::to_string(i);
+  }
   console.WriteText(text);
-  ASSERT_FALSE(streams.Writes().empty());
-  EXPECT_EQ(streams.Output(), text.substr(0, streams.Output().size()));
+  EXPECT_EQ(SizesOf(streams.Writes()),
+            (std::vector<std::size_t>{kBuffer, kBuffer}));
+  // Compared whole, not printed: they are 128 KiB.
+  EXPECT_TRUE(streams.Output() == text.substr(0, 2 * kBuffer));
   console.Flush();
-  EXPECT_EQ(streams.Output(), text);
+  EXPECT_EQ(
+      SizesOf(streams.Writes()),
+      (std::vector<std::size_t>{kBuffer, kBuffer, text.size() - 2 * kBuffer}));
+  EXPECT_TRUE(streams.Output() == text);
 }
 
 TEST(TextConsoleOutput, DropsWhatCouldNotBeDeliveredAndWritesNoMore) {

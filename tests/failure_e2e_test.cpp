@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <stdexcept>
 #include <string>
@@ -227,37 +228,98 @@ INSTANTIATE_TEST_SUITE_P(Environment, FailureStop,
                          testing::ValuesIn(EnvironmentCases()),
                          [](const auto& info) { return info.param.name; });
 
-// With next to no address space the program either runs or ends with the
-// failure stop; the system's loader may refuse it before it starts, but it
-// never ends by a signal or by an exception that had no memory to be made.
+// How a run with a limit on the address space ends.
+enum class LimitedRun { kLoaderRefused, kOutOfMemory, kNormal, kOther };
+
+constexpr rlim_t kKiB = 1024;
+constexpr rlim_t kPage = 4 * kKiB;
+
+LimitedRun RunWithAddressSpace(rlim_t limit) {
+  const Outcome outcome =
+      RunProgram({.input = "3\n3 7 8\n\n", .limits = {{RLIMIT_AS, limit}}});
+  // The dynamic loader's own refusal, before the program's code runs.
+  if (outcome.exit_status == 127) return LimitedRun::kLoaderRefused;
+  const std::string normal_output = Prompts("3") + test_support::Report("3 7 ");
+  if (outcome.exit_status == 0 && outcome.error.empty() &&
+      outcome.output == normal_output) {
+    return LimitedRun::kNormal;
+  }
+  // What standard output held when the memory was refused comes first.
+  if (outcome.exit_status == 1 &&
+      normal_output.compare(0, outcome.output.size(), outcome.output) == 0 &&
+      ParseReport(outcome.error).failure_class == "EOutOfMemory") {
+    return LimitedRun::kOutOfMemory;
+  }
+  ADD_FAILURE() << "limit " << limit / kKiB << " KiB: status "
+                << outcome.exit_status << ", signal " << outcome.signal << ", "
+                << testing::PrintToString(outcome.error);
+  return LimitedRun::kOther;
+}
+
+// The first limit, in steps of a page, at which a run is `wanted`, by
+// bisection between a limit below, where it is not, and one at which it is.
+template <typename Wanted>
+rlim_t FirstLimitWhere(Wanted wanted, rlim_t below, rlim_t at) {
+  while (at - below > kPage) {
+    const rlim_t middle = below + (at - below) / kPage / 2 * kPage;
+    (wanted(RunWithAddressSpace(middle)) ? at : below) = middle;
+  }
+  return at;
+}
+
+// Between the last limit at which the system's loader refuses to start the
+// program and the first at which it runs normally, the program's code runs
+// and is refused memory: it ends with the failure stop, never by a signal or
+// by an exception that had no memory to be made. Above, every run is normal.
 TEST(AddressSpace, RunOrOutOfMemoryAtEveryLimit) {
   if (TargetUnderTest().windows || TargetUnderTest().sanitized) {
     GTEST_SKIP() << "a limit of the Linux process, which AddressSanitizer "
                     "needs far more of";
   }
-  constexpr rlim_t kKiB = 1024;
-  for (rlim_t limit = 3 * kMiB; limit <= 8 * kMiB; limit += 64 * kKiB) {
-    const Outcome outcome =
-        RunProgram({.input = "3\n3 7 8\n\n", .limits = {{RLIMIT_AS, limit}}});
-    SCOPED_TRACE(testing::Message() << "limit " << limit / kKiB << " KiB");
-    EXPECT_EQ(outcome.signal, 0);
-    if (outcome.exit_status == 0) {
-      EXPECT_EQ(outcome.output, Prompts("3") + test_support::Report("3 7 "));
-    } else if (outcome.exit_status == 1) {
-      EXPECT_EQ(ParseReport(outcome.error).failure_class, "EOutOfMemory");
-    } else {
-      // The dynamic loader's own refusal, before the program's code runs.
-      EXPECT_EQ(outcome.exit_status, 127) << outcome.error;
+  constexpr rlim_t kRefused = 2 * kMiB;
+  constexpr rlim_t kEnough = 64 * kMiB;
+  ASSERT_EQ(RunWithAddressSpace(kRefused), LimitedRun::kLoaderRefused);
+  ASSERT_EQ(RunWithAddressSpace(kEnough), LimitedRun::kNormal);
+  const rlim_t last_refused =
+      FirstLimitWhere(
+          [](LimitedRun run) { return run != LimitedRun::kLoaderRefused; },
+          kRefused, kEnough) -
+      kPage;
+  const rlim_t first_normal =
+      FirstLimitWhere([](LimitedRun run) { return run == LimitedRun::kNormal; },
+                      last_refused, kEnough);
+
+  int out_of_memory = 0;
+  for (rlim_t limit = last_refused + kPage; limit < first_normal;
+       limit += kPage) {
+    if (RunWithAddressSpace(limit) == LimitedRun::kOutOfMemory) {
+      ++out_of_memory;
     }
+  }
+  constexpr rlim_t kAbove = 256 * kKiB;
+  for (rlim_t limit = first_normal; limit < first_normal + kAbove;
+       limit += kPage) {
+    EXPECT_EQ(RunWithAddressSpace(limit), LimitedRun::kNormal)
+        << "limit " << limit / kKiB << " KiB";
+  }
+  if (out_of_memory == 0) {
+    GTEST_SKIP() << "no limit between " << last_refused / kKiB
+                 << " KiB, where the loader refuses to start the program, and "
+                 << first_normal / kKiB
+                 << " KiB, where it runs normally, reaches the failure stop "
+                    "on this machine";
   }
 }
 
-// A fresh folder for a copy of the program, removed with what it holds.
+// A fresh folder for a copy of the program, or a symbolic link to it,
+// removed with what it holds.
 class ProgramCopy {
  public:
+  enum class Kind { kCopy, kSymbolicLink };
+
   // Copies the program under test to name, in subfolders of a fresh folder.
-  ProgramCopy(const std::filesystem::path& subfolders,
-              const std::string& name) {
+  ProgramCopy(const std::filesystem::path& subfolders, const std::string& name,
+              Kind kind = Kind::kCopy) {
     namespace fs = std::filesystem;
     std::string folder_template =
         (fs::temp_directory_path() / "mersenne-test-XXXXXX").string();
@@ -267,7 +329,11 @@ class ProgramCopy {
     folder_ = folder_template;
     fs::create_directories(folder_ / subfolders);
     path_ = folder_ / subfolders / name;
-    fs::copy_file(ProgramPath(), path_);
+    if (kind == Kind::kCopy) {
+      fs::copy_file(ProgramPath(), path_);
+    } else {
+      fs::create_symlink(fs::absolute(ProgramPath()), path_);
+    }
   }
   ProgramCopy(const ProgramCopy&) = delete;
   ProgramCopy& operator=(const ProgramCopy&) = delete;
@@ -308,6 +374,17 @@ TEST(ModuleName, IsWholeFromADeepFolder) {
   EXPECT_EQ(ModuleNamed(outcome), TargetUnderTest().module_name);
 }
 
+// The module is named by the path the program was started by, not by the
+// file that path leads to.
+TEST(ModuleName, IsTheLastPartOfThePathStartedBy) {
+  if (TargetUnderTest().windows) {
+    GTEST_SKIP() << "Windows names the module by the executable's own file";
+  }
+  const ProgramCopy link("", "other-name", ProgramCopy::Kind::kSymbolicLink);
+  const Outcome outcome = RunProgram({.input = "x", .program = link.Path()});
+  EXPECT_EQ(ModuleNamed(outcome), "other-name");
+}
+
 // A function's own name, without its namespaces and parameters, from what
 // addr2line gives: a plain name, or a mangled one, which on Windows has lost
 // its leading underscore.
@@ -328,9 +405,14 @@ std::string BareFunctionName(std::string name) {
   return qualifier == std::string::npos ? name : name.substr(qualifier + 2);
 }
 
-// The function and the file that addr2line names for an address in the
-// program: "RunDialogue in dialogue.cpp".
-std::string CodeLocationOf(const std::string& address) {
+// What addr2line names for an address in the program.
+struct CodeLocation {
+  std::string function;  // its own name
+  std::string file;      // without its folders
+  int line = 0;
+};
+
+CodeLocation CodeLocationOf(const std::string& address) {
   const std::string command = TargetUnderTest().addr2line + " -f -e '" +
                               ProgramPath() + "' 0x" + address;
   std::FILE* pipe = popen(command.c_str(), "r");
@@ -344,8 +426,54 @@ std::string CodeLocationOf(const std::string& address) {
   // "/path/to/dialogue.cpp:123", perhaps with " (discriminator 1)" after it
   const std::string path(location);
   const std::size_t file_start = path.find_last_of("/\\") + 1;
-  return BareFunctionName(function) + " in " +
-         path.substr(file_start, path.find(':', file_start) - file_start);
+  const std::size_t colon = path.find(':', file_start);
+  return {BareFunctionName(function),
+          path.substr(file_start, colon - file_start),
+          std::atoi(path.c_str() + colon + 1)};
+}
+
+// A check of dialogue.cpp found by the statements of its step, as the source
+// reads when the test runs: consecutive lines, blank lines and comments left
+// aside, that hold them in order, the check last. The step is found once.
+using Step = std::vector<std::string>;
+
+struct NumberedLine {
+  int number;
+  std::string text;
+};
+
+std::vector<NumberedLine> StatementLines() {
+  std::ifstream source(MERSENNE_SOURCE_DIR "/mersenne/dialogue.cpp");
+  std::vector<NumberedLine> lines;
+  int number = 0;
+  for (std::string text; std::getline(source, text);) {
+    ++number;
+    const std::size_t start = text.find_first_not_of(' ');
+    if (start != std::string::npos && text.compare(start, 2, "//") != 0) {
+      lines.push_back({number, text});
+    }
+  }
+  return lines;
+}
+
+// The number of the check's line; 0 if the step is not found once.
+int LineOfTheCheck(const Step& step) {
+  const std::vector<NumberedLine> lines = StatementLines();
+  int found = 0;
+  for (std::size_t first = 0; first + step.size() <= lines.size(); ++first) {
+    bool matches = true;
+    for (std::size_t i = 0; i < step.size() && matches; ++i) {
+      matches = lines[first + i].text.find(step[i]) != std::string::npos;
+    }
+    if (!matches) continue;
+    if (found != 0) {
+      ADD_FAILURE() << "the step is in dialogue.cpp more than once";
+      return 0;
+    }
+    found = lines[first + step.size() - 1].number;
+  }
+  if (found == 0) ADD_FAILURE() << "the step is not in dialogue.cpp";
+  return found;
 }
 
 struct AddressCase {
@@ -353,38 +481,60 @@ struct AddressCase {
   Launch launch;
   // Where the failing check may be named: its own function, or the one
   // that the compiler may have put it into.
-  std::vector<std::string> locations;
+  std::vector<std::string> functions;
+  // The step whose check, one of RunDialogue's own, the case is held to.
+  Step step{};
 };
 
 void PrintTo(const AddressCase& c, std::ostream* os) { *os << c.name; }
 
 class ReportedAddress : public testing::TestWithParam<AddressCase> {};
 
-TEST_P(ReportedAddress, NamesTheFunctionOfTheFailingCheck) {
-  const ParsedReport report = ParseReport(RunProgram(GetParam().launch).error);
-  const std::string location = CodeLocationOf(report.address);
-  const std::vector<std::string>& expected = GetParam().locations;
-  EXPECT_NE(std::find(expected.begin(), expected.end(), location),
-            expected.end())
-      << report.address << " names " << location;
+TEST_P(ReportedAddress, NamesTheFunctionAndLineOfTheFailingCheck) {
+  const AddressCase& c = GetParam();
+  const ParsedReport report = ParseReport(RunProgram(c.launch).error);
+  const CodeLocation location = CodeLocationOf(report.address);
+  EXPECT_EQ(location.file, "dialogue.cpp") << report.address;
+  EXPECT_NE(
+      std::find(c.functions.begin(), c.functions.end(), location.function),
+      c.functions.end())
+      << report.address << " names " << location.function;
+  if (!c.step.empty()) {
+    EXPECT_EQ(location.line, LineOfTheCheck(c.step))
+        << report.address << " names line " << location.line
+        << ", not the check of the step ending in "
+        << testing::PrintToString(c.step.back());
+  }
 }
 
-const std::string kRunDialogue = "RunDialogue in dialogue.cpp";
+const std::string kRunDialogue = "RunDialogue";
+const std::string kCheck = "CheckInOut(console)";
 
 std::vector<AddressCase> AddressCases() {
   std::vector<AddressCase> cases{
-      AddressCase{"CountWord", {.input = "x"}, {kRunDialogue}},
-      AddressCase{"ElementWord",
-                  {.input = "1\nx"},
-                  {"ReadElements in dialogue.cpp", kRunDialogue}},
-      AddressCase{"FirstPrompt", {.output = Output::kDevFull}, {kRunDialogue}},
+      AddressCase{"CountWord",
+                  {.input = "x"},
+                  {kRunDialogue},
+                  Step{"console.ReadInteger()", "console.SkipLine()", kCheck}},
       AddressCase{
-          "FinalFlush", {.output = Output::kReaderGone}, {kRunDialogue}},
-      AddressCase{"CountRange", {.input = "-1"}, {kRunDialogue}}};
+          "ElementWord", {.input = "1\nx"}, {"ReadElements", kRunDialogue}},
+      AddressCase{
+          "FirstPrompt",
+          {.output = Output::kDevFull},
+          {kRunDialogue},
+          Step{"ToOemText(kCountPrompt)", "console.EndWriteStep()", kCheck}},
+      AddressCase{"FinalFlush",
+                  {.output = Output::kReaderGone},
+                  {kRunDialogue},
+                  Step{"console.Flush()", kCheck}},
+      AddressCase{"CountRange",
+                  {.input = "-1"},
+                  {kRunDialogue},
+                  Step{"SetLength(ArrayA, count)"}}};
   if (CanRefuseTheSecondArrayOnly()) {
     cases.push_back({"SecondArray",
                      StorageRefused("10000000"),
-                     {"SelectMersenneNumbers in dialogue.cpp", kRunDialogue}});
+                     {"SelectMersenneNumbers", kRunDialogue}});
   }
   return cases;
 }

@@ -3,27 +3,44 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/personality.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <stdexcept>
 #include <thread>
 
-#include "tests/program_run.h"
-
 namespace end_to_end {
 
 using namespace std::chrono_literals;
 
+namespace {
+
+// In the child, between fork and exec: only async-signal-safe calls. The
+// system starts the stack up to 8 KiB below its top at random; without that
+// a stack limit leaves the program the same room at every start.
+void SetLimits(const std::vector<Limit>& limits) {
+  if (limits.empty()) return;
+  if (personality(ADDR_NO_RANDOMIZE) == -1) _exit(127);
+  for (const Limit& limit : limits) {
+    const rlimit value{limit.value, limit.value};
+    if (setrlimit(limit.resource, &value) != 0) _exit(127);
+  }
+}
+
+}  // namespace
+
 PseudoTerminal::PseudoTerminal(std::vector<std::string> argv,
                                std::vector<std::string> environment,
                                std::chrono::milliseconds patience,
-                               Display display)
+                               Display display, std::vector<Limit> limits)
     : patience_(patience), display_(std::move(display)) {
   const std::vector<char*> arguments = NullTerminated(argv);
   const std::vector<char*> entries = NullTerminated(environment);
   child_ = forkpty(&master_, nullptr, nullptr, nullptr);
   if (child_ == 0) {
+    SetLimits(limits);
     execve(arguments.front(), arguments.data(), entries.data());
     _exit(127);
   }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/program_run.h"
+
 namespace end_to_end {
 
 // A program started on a pseudo-terminal, as a person at the keyboard meets
@@ -17,12 +19,13 @@ class PseudoTerminal {
   // What the screen shows of the bytes the program has written.
   using Display = std::function<std::string(const std::string& bytes)>;
 
-  // Starts argv's program with just the environment given. The screen shows
-  // the bytes as they are unless display says otherwise; patience is how
-  // long a text may take to appear.
+  // Starts argv's program with just the environment given and the limits
+  // set for it alone. The screen shows the bytes as they are unless display
+  // says otherwise; patience is how long a text may take to appear.
   PseudoTerminal(std::vector<std::string> argv,
                  std::vector<std::string> environment,
-                 std::chrono::milliseconds patience, Display display = {});
+                 std::chrono::milliseconds patience, Display display = {},
+                 std::vector<Limit> limits = {});
   PseudoTerminal(const PseudoTerminal&) = delete;
   PseudoTerminal& operator=(const PseudoTerminal&) = delete;
   ~PseudoTerminal();

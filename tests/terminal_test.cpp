@@ -3,9 +3,11 @@
 // Enter at the end.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/program_run.h"
@@ -28,12 +30,13 @@ constexpr auto kPatience = 10s;
 // setting given, if any.
 class Terminal : public PseudoTerminal {
  public:
-  explicit Terminal(const std::string& locale_setting)
+  explicit Terminal(const std::string& locale_setting,
+                    std::vector<Limit> limits = {})
       : PseudoTerminal({ProgramPath()},
                        locale_setting.empty()
                            ? std::vector<std::string>{}
                            : std::vector<std::string>{locale_setting},
-                       kPatience) {}
+                       kPatience, {}, std::move(limits)) {}
 };
 
 // Outside a UTF-8 locale the screen gets the OEM 866 bytes themselves.
@@ -73,8 +76,7 @@ TEST(OnATerminal, CountZeroWaitsForEnterTwice) {
 // terminal is UTF-8 all the same.
 class OnAUtf8Terminal : public testing::TestWithParam<std::string> {};
 
-TEST_P(OnAUtf8Terminal, ShowsTheRussianTexts) {
-  Terminal terminal(GetParam());
+void ExpectTheRussianDialogue(Terminal& terminal) {
   ASSERT_TRUE(terminal.Shows("Введите количество элементов в массиве А: "));
   terminal.Type("2\n");
   ASSERT_TRUE(terminal.Shows("Введите массив А из 2 натуральных чисел: "));
@@ -88,9 +90,42 @@ TEST_P(OnAUtf8Terminal, ShowsTheRussianTexts) {
             "В массиве А нет чисел Мерсенна\r\n");
 }
 
+TEST_P(OnAUtf8Terminal, ShowsTheRussianTexts) {
+  Terminal terminal(GetParam());
+  ExpectTheRussianDialogue(terminal);
+}
+
 INSTANTIATE_TEST_SUITE_P(Locales, OnAUtf8Terminal,
                          testing::Values("LANG=C.UTF-8", "LANG=xx_XX.UTF-8",
                                          "LC_ALL=xx_XX.utf8"));
+
+constexpr rlim_t kStackStep = 4 * 1024;
+constexpr rlim_t kLargestStackTried = 64 * 1024;
+
+// The smallest stack, in steps of 4 KiB, on which the system's loader starts
+// the program, so that its first prompt is shown. The locale's character set
+// is the program's own code page, so nothing is recoded; its setting is as
+// long as "LANG=C.UTF-8", so that the environment takes as much of the stack.
+rlim_t SmallestStackTheLoaderAccepts() {
+  for (rlim_t stack = kStackStep; stack <= kLargestStackTried;
+       stack += kStackStep) {
+    Terminal terminal("LANG=C.CP866", {{RLIMIT_STACK, stack}});
+    if (terminal.Shows(CountPrompt())) return stack;
+  }
+  return 0;
+}
+
+// The small-stack case of the tests through pipes, on a terminal where every
+// text is recoded to UTF-8 on its way out: that needs no more stack than the
+// loader does.
+TEST(SmallStack, IsEnoughOnAUtf8Terminal) {
+  const rlim_t stack = SmallestStackTheLoaderAccepts();
+  ASSERT_NE(stack, 0u) << "the loader refused every stack up to "
+                       << kLargestStackTried / 1024 << " KiB";
+  SCOPED_TRACE(testing::Message() << "stack " << stack / 1024 << " KiB");
+  Terminal terminal("LANG=C.UTF-8", {{RLIMIT_STACK, stack}});
+  ExpectTheRussianDialogue(terminal);
+}
 
 }  // namespace
 }  // namespace end_to_end
