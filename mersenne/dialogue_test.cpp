@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -221,6 +224,98 @@ TEST(DialogueFailures, ChecksReportTheirOwnLocations) {
   EXPECT_NE(bad_count->location, negative_count->location);
   EXPECT_NE(bad_element->location, negative_count->location);
 }
+
+// The report's write steps, each checked where it stands.
+// The location a run reports when, on a console, the write of that index
+// fails: 0 and 1 are the prompts, 2 the report's header or its no-result
+// text, and each write after that a number's step.
+const void* LocationWhenWriteFails(const std::string& input,
+                                   std::size_t write) {
+  test_support::FakeStandardStreams streams(input, /*character_device=*/true);
+  streams.FailWritesFrom(write, std::make_error_code(std::errc::io_error));
+  TextConsole console(streams);
+  const std::optional<Failure> failure = RunDialogue(console);
+  return failure ? failure->location : nullptr;
+}
+
+TEST(ReportFailures, NameTheStepThatFailed) {
+  const void* none_found = LocationWhenWriteFails("1\n8\n", 2);
+  const void* header = LocationWhenWriteFails("2\n3 7\n", 2);
+  const void* first_number = LocationWhenWriteFails("2\n3 7\n", 3);
+  const void* second_number = LocationWhenWriteFails("2\n3 7\n", 4);
+  ASSERT_TRUE(none_found && header && first_number && second_number);
+  EXPECT_NE(none_found, header);
+  EXPECT_NE(none_found, first_number);
+  EXPECT_NE(header, first_number);
+  EXPECT_EQ(first_number, second_number);  // one step, one check
+}
+
+// The selection against its search run on each element alone.
+// 2^k - 2, 2^k - 1 and 2^k for every k that leaves them in 32 bits, 0, some
+// negatives, and random numbers of the whole range.
+std::vector<std::int32_t> Elements() {
+  constexpr std::int64_t kLargest = std::numeric_limits<std::int32_t>::max();
+  std::vector<std::int32_t> elements{
+      0, -1, -2, -3, -7, -2147483647, std::numeric_limits<std::int32_t>::min()};
+  for (int k = 0; k <= 31; ++k) {
+    const std::int64_t power = std::int64_t{1} << k;
+    for (std::int64_t x : {power - 2, power - 1, power}) {
+      if (x <= kLargest) elements.push_back(static_cast<std::int32_t>(x));
+    }
+  }
+  std::mt19937 random(15);
+  std::uniform_int_distribution<std::int32_t> any;
+  for (int i = 0; i < 10000; ++i) elements.push_back(any(random));
+  return elements;
+}
+
+struct Order {
+  std::string name;
+  std::vector<std::int32_t> (*arrange)(std::vector<std::int32_t>);
+};
+
+void PrintTo(const Order& order, std::ostream* os) { *os << order.name; }
+
+class SelectionOrders : public testing::TestWithParam<Order> {};
+
+TEST_P(SelectionOrders, SelectWhatTheSearchSelectsAlone) {
+  const std::vector<std::int32_t> elements = GetParam().arrange(Elements());
+  ASSERT_EQ(SetLength(ArrayA, static_cast<std::int32_t>(elements.size())),
+            std::nullopt);
+  std::vector<std::int32_t> expected;
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    ArrayA[static_cast<std::int32_t>(i)] = elements[i];
+    if (IsMersenneNumber(elements[i])) expected.push_back(elements[i]);
+  }
+  ASSERT_EQ(SelectMersenneNumbers(ArrayA.Length()), std::nullopt);
+  const std::vector<std::int32_t> selected(&MersenneNumbers[0],
+                                           &MersenneNumbers[0] + MersenneCount);
+  EXPECT_EQ(selected, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Elements, SelectionOrders,
+    testing::Values(
+        Order{"Ascending",
+              [](std::vector<std::int32_t> elements) {
+                std::sort(elements.begin(), elements.end());
+                return elements;
+              }},
+        Order{"Descending",
+              [](std::vector<std::int32_t> elements) {
+                std::sort(elements.rbegin(), elements.rend());
+                return elements;
+              }},
+        // Every element twice, shuffled: the first of a power of two may
+        // come anywhere, and the second meets the answer it left.
+        Order{
+            "ShuffledTwice",
+            [](std::vector<std::int32_t> elements) {
+              elements.insert(elements.end(), elements.begin(), elements.end());
+              std::shuffle(elements.begin(), elements.end(), std::mt19937(17));
+              return elements;
+            }}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace mersenne

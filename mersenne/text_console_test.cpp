@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -317,6 +318,66 @@ TEST(TextConsoleOutput, FlushDeliversEvenAfterAnInputFailure) {
   console.Flush();
   EXPECT_EQ(streams.Output(), "prompt");
 }
+
+// Numbers and blanks fill the buffer as any other bytes do: it is delivered
+// whole when a byte more comes, and the rest follows.
+TEST(TextConsoleOutput, WritesNumbersAndBlanksAcrossAFullBuffer) {
+  FakeStandardStreams streams("");
+  TextConsole console(streams);
+  std::string expected;
+  std::mt19937 random(3);
+  std::uniform_int_distribution<std::int32_t> any;
+  for (int i = 0; i < 20000; ++i) {
+    const std::int32_t value = any(random);
+    console.WriteInteger(value);
+    console.WriteChar(' ');
+    expected += std::to_string(value) + ' ';
+  }
+  console.Flush();
+  constexpr std::size_t kBuffer = std::size_t{64} * 1024;
+  ASSERT_GT(streams.Writes().size(), 2U);
+  EXPECT_EQ(streams.Writes()[0], expected.substr(0, kBuffer));
+  EXPECT_EQ(streams.Writes()[1], expected.substr(kBuffer, kBuffer));
+  EXPECT_EQ(streams.Output(), expected);
+}
+
+struct FailureCase {
+  std::string name;
+  std::string input;
+  bool fail_writes;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class WritesAfterAFailure : public testing::TestWithParam<FailureCase> {};
+
+// From a failure on, nothing more is written, however little room it takes;
+// Flush still delivers what the buffer held before.
+TEST_P(WritesAfterAFailure, AreDropped) {
+  FakeStandardStreams streams(GetParam().input);
+  if (GetParam().fail_writes) {
+    streams.FailWritesFrom(1, std::make_error_code(std::errc::io_error));
+  }
+  TextConsole console(streams);
+  console.WriteText("prompt ");
+  console.Flush();
+  console.WriteInteger(12);
+  console.WriteChar(' ');
+  if (GetParam().fail_writes) console.Flush();
+  console.ReadInteger();
+  ASSERT_TRUE(console.Failed());
+  console.WriteInteger(-345);
+  console.WriteChar(' ');
+  console.WriteText("text");
+  console.Flush();
+  EXPECT_EQ(streams.Output(),
+            GetParam().fail_writes ? "prompt " : "prompt 12 ");
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, WritesAfterAFailure,
+                         testing::Values(FailureCase{"OfARead", "bad", false},
+                                         FailureCase{"OfAWrite", "1", true}),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace mersenne
