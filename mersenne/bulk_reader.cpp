@@ -27,7 +27,7 @@ constexpr std::size_t kWindow = 64;
 constexpr std::size_t kWindowStep = kWindow - 1;
 // Stage 1 takes the words of up to so many windows for a batch, each with at
 // most one word for two of its new bytes (a digit and a separator each).
-constexpr std::size_t kBatchWindows = 16;
+constexpr std::size_t kBatchWindows = 32;
 constexpr std::size_t kWordsPerWindow = kWindow / 2;
 constexpr std::size_t kSlotsAtMost = kBatchWindows * kWordsPerWindow;
 
@@ -77,7 +77,7 @@ struct Masks {
 // Its conversion gives false when a slot holds a word of more than ten
 // digits or of a value out of range.
 struct Ssse3Kernel {
-  static constexpr std::size_t kSlotsPerStep = 2;
+  static constexpr std::size_t kSlotsPerStep = 4;
 
   [[gnu::target("ssse3")]] static std::uint64_t Mask(__m128i bytes) {
     return static_cast<std::uint16_t>(_mm_movemask_epi8(bytes));
@@ -143,28 +143,39 @@ struct Ssse3Kernel {
                _mm_cmpeq_epi8(above_largest, _mm_setzero_si128())) == 0xFFFF;
   }
 
+  [[gnu::target("ssse3")]] static __m128i Load(const Slot& slot) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(slot.data()));
+  }
+
   [[gnu::target("ssse3")]] static bool Convert(const Slot* slots,
                                                std::size_t count,
                                                std::int32_t* numbers) {
     __m128i largest_bytes = _mm_setzero_si128();
     __m128i any_number = _mm_setzero_si128();
     for (std::size_t i = 0; i < count; i += kSlotsPerStep) {
-      const __m128i first =
-          _mm_loadu_si128(reinterpret_cast<const __m128i*>(slots[i].data()));
-      const __m128i second = _mm_loadu_si128(
-          reinterpret_cast<const __m128i*>(slots[i + 1].data()));
-      largest_bytes = _mm_max_epu8(largest_bytes, _mm_max_epu8(first, second));
-      const __m128i pair = Numbers(Groups(first), Groups(second));
-      any_number = _mm_or_si128(any_number, pair);
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(numbers + i),
-                       _mm_shuffle_epi32(pair, _MM_SHUFFLE(3, 1, 2, 0)));
+      const __m128i slot_0 = Load(slots[i]);
+      const __m128i slot_1 = Load(slots[i + 1]);
+      const __m128i slot_2 = Load(slots[i + 2]);
+      const __m128i slot_3 = Load(slots[i + 3]);
+      largest_bytes = _mm_max_epu8(largest_bytes,
+                                   _mm_max_epu8(_mm_max_epu8(slot_0, slot_1),
+                                                _mm_max_epu8(slot_2, slot_3)));
+      const __m128i first = Numbers(Groups(slot_0), Groups(slot_1));
+      const __m128i second = Numbers(Groups(slot_2), Groups(slot_3));
+      any_number = _mm_or_si128(any_number, _mm_or_si128(first, second));
+      // The low halves of the four numbers, in order.
+      const __m128 low_halves =
+          _mm_shuffle_ps(_mm_castsi128_ps(first), _mm_castsi128_ps(second),
+                         _MM_SHUFFLE(2, 0, 2, 0));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(numbers + i),
+                       _mm_castps_si128(low_halves));
     }
     return Fit(largest_bytes, any_number);
   }
 };
 
 struct Avx2Kernel {
-  static constexpr std::size_t kSlotsPerStep = 4;
+  static constexpr std::size_t kSlotsPerStep = 8;
 
   [[gnu::target("avx2,bmi,bmi2")]] static std::uint64_t Mask(__m256i bytes) {
     return static_cast<std::uint32_t>(_mm256_movemask_epi8(bytes));
@@ -203,31 +214,48 @@ struct Avx2Kernel {
     return _mm256_madd_epi16(pairs, _mm256_set1_epi32(kGroupWeights));
   }
 
+  // The numbers of four slots, from two registers of two, as 64-bit lanes:
+  // those of slots 0 and 2 in the lower 128 bits, of 1 and 3 in the upper.
+  [[gnu::target("avx2,bmi,bmi2")]] static __m256i Numbers(__m256i first,
+                                                          __m256i second) {
+    const __m256i halves =
+        _mm256_madd_epi16(_mm256_packs_epi32(Groups(first), Groups(second)),
+                          _mm256_set1_epi32(kHalfWeights));
+    return _mm256_add_epi64(
+        _mm256_mul_epu32(halves, _mm256_set1_epi32(kUpperHalfPlace)),
+        _mm256_srli_epi64(halves, kLowerHalfShift));
+  }
+
+  [[gnu::target("avx2,bmi,bmi2")]] static __m256i Load(const Slot* slots) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(slots));
+  }
+
   [[gnu::target("avx2,bmi,bmi2")]] static bool Convert(const Slot* slots,
                                                        std::size_t count,
                                                        std::int32_t* numbers) {
     __m256i largest_bytes = _mm256_setzero_si256();
     __m256i any_number = _mm256_setzero_si256();
-    // The numbers come out of the packs in the order 0, 2, 1, 3 of their
-    // slots.
-    const __m256i in_order = _mm256_setr_epi32(0, 4, 2, 6, 1, 3, 5, 7);
+    // The low halves of the numbers of slots 0, 2, 4, 6 come out of the
+    // shuffle in the lower 128 bits, and of 1, 3, 5, 7 in the upper.
+    const __m256i in_order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
     for (std::size_t i = 0; i < count; i += kSlotsPerStep) {
-      const __m256i first =
-          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(slots[i].data()));
-      const __m256i second = _mm256_loadu_si256(
-          reinterpret_cast<const __m256i*>(slots[i + 2].data()));
-      largest_bytes =
-          _mm256_max_epu8(largest_bytes, _mm256_max_epu8(first, second));
-      const __m256i halves =
-          _mm256_madd_epi16(_mm256_packs_epi32(Groups(first), Groups(second)),
-                            _mm256_set1_epi32(kHalfWeights));
-      const __m256i four = _mm256_add_epi64(
-          _mm256_mul_epu32(halves, _mm256_set1_epi32(kUpperHalfPlace)),
-          _mm256_srli_epi64(halves, kLowerHalfShift));
-      any_number = _mm256_or_si256(any_number, four);
-      _mm_storeu_si128(
-          reinterpret_cast<__m128i*>(numbers + i),
-          _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(four, in_order)));
+      const __m256i slots_0_1 = Load(&slots[i]);
+      const __m256i slots_2_3 = Load(&slots[i + 2]);
+      const __m256i slots_4_5 = Load(&slots[i + 4]);
+      const __m256i slots_6_7 = Load(&slots[i + 6]);
+      largest_bytes = _mm256_max_epu8(
+          largest_bytes,
+          _mm256_max_epu8(_mm256_max_epu8(slots_0_1, slots_2_3),
+                          _mm256_max_epu8(slots_4_5, slots_6_7)));
+      const __m256i first = Numbers(slots_0_1, slots_2_3);
+      const __m256i second = Numbers(slots_4_5, slots_6_7);
+      any_number = _mm256_or_si256(any_number, _mm256_or_si256(first, second));
+      const __m256 low_halves = _mm256_shuffle_ps(_mm256_castsi256_ps(first),
+                                                  _mm256_castsi256_ps(second),
+                                                  _MM_SHUFFLE(2, 0, 2, 0));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(numbers + i),
+                          _mm256_permutevar8x32_epi32(
+                              _mm256_castps_si256(low_halves), in_order));
     }
     const __m128i bytes =
         _mm_max_epu8(_mm256_castsi256_si128(largest_bytes),
@@ -257,14 +285,6 @@ struct Walk {
   std::size_t LastWordEnd(std::size_t window) const {
     return last_end == kFarBack ? last_word_end
                                 : window + static_cast<std::size_t>(last_end);
-  }
-  // Moves on from the window at `window`.
-  void NextWindow(std::size_t window, bool words_found) {
-    if (!words_found) {
-      last_word_end = LastWordEnd(window);
-      last_end = kFarBack + static_cast<std::ptrdiff_t>(kWindowStep);
-    }
-    last_end -= static_cast<std::ptrdiff_t>(kWindowStep);
   }
 };
 
@@ -301,24 +321,42 @@ template <class Kernel>
   // below the lowest 0 of `known` are those below that byte. The first byte
   // is never such a byte: the window before ended there.
   const std::uint64_t known = masks.separators | masks.digits;
-  const std::uint64_t before_other = known & ~(known + 1);
-  std::uint64_t ends = masks.separators & (masks.digits << 1) & before_other;
-  const bool words_found = ends != 0;
-  if (words_found) {
-    Slot* slot = next;
-    std::ptrdiff_t last_end = walk.last_end;
-    do {
-      const auto end = static_cast<std::ptrdiff_t>(std::countr_zero(ends));
-      Kernel::TakeSlot(window + end, static_cast<std::size_t>(end - last_end),
-                       *slot++);
-      last_end = end;
-      ends &= ends - 1;
-    } while (ends != 0);
-    walk.last_end = last_end;
-    next = slot;
+  const bool whole = known + 1 == 0;
+  std::uint64_t ends =
+      masks.separators & (masks.digits << 1) & known & ~(known + 1);
+  if (ends == 0) {
+    if (!whole) return false;
+    walk.last_word_end = walk.LastWordEnd(offset);
+    walk.last_end = Walk::kFarBack;
+    return true;
   }
-  if (known + 1 != 0) return false;
-  walk.NextWindow(offset, words_found);
+  // Two words a step, with no test between them: when the second is none,
+  // its end is past the window (countr_zero of 0 is 64), and what it takes
+  // goes to a slot after the last.
+  Slot* slot = next;
+  std::ptrdiff_t last_end = walk.last_end;
+  std::ptrdiff_t first = 0;
+  std::ptrdiff_t second = 0;
+  do {
+    first = std::countr_zero(ends);
+    ends &= ends - 1;
+    second = std::countr_zero(ends);
+    ends &= ends - 1;
+    Kernel::TakeSlot(window + first, static_cast<std::size_t>(first - last_end),
+                     slot[0]);
+    Kernel::TakeSlot(window + second, static_cast<std::size_t>(second - first),
+                     slot[1]);
+    slot += 2;
+    last_end = second;
+  } while (ends != 0);
+  const bool second_is_none = second == static_cast<std::ptrdiff_t>(kWindow);
+  next = slot - static_cast<int>(second_is_none);
+  last_end = second_is_none ? first : second;
+  if (!whole) {
+    walk.last_end = last_end;
+    return false;
+  }
+  walk.last_end = last_end - static_cast<std::ptrdiff_t>(kWindowStep);
   return true;
 }
 
