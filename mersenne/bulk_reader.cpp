@@ -47,11 +47,13 @@ constexpr int kBytesBeforeTenDigitsMask = (1 << kBytesBeforeTenDigits) - 1;
 // mask of a word's gap is the 16 bytes from that offset on: 0xFF on the last
 // `gap` of them.
 constexpr std::size_t kLongestGap = 2 * kWindow - 1;
-constexpr std::array<unsigned char, kSlot + kLongestGap + 1> kGapMasks = [] {
-  std::array<unsigned char, kSlot + kLongestGap + 1> masks{};
-  for (std::size_t i = kSlot; i < masks.size(); ++i) masks[i] = 0xFF;
+using GapMasks = std::array<unsigned char, kSlot + kLongestGap + 1>;
+constexpr GapMasks MakeGapMasks() {
+  GapMasks masks{};
+  std::fill(masks.begin() + kSlot, masks.end(), 0xFF);
   return masks;
-}();
+}
+constexpr GapMasks kGapMasks = MakeGapMasks();
 
 // The weights of the multiply-adds, the higher place first: a digit pair's
 // (10, 1) as bytes, a pair of pairs' (100, 1) and two four-digit groups'
@@ -321,7 +323,7 @@ template <class Kernel>
   // below the lowest 0 of `known` are those below that byte. The first byte
   // is never such a byte: the window before ended there.
   const std::uint64_t known = masks.separators | masks.digits;
-  const bool whole = known + 1 == 0;
+  const bool whole = known == std::numeric_limits<std::uint64_t>::max();
   std::uint64_t ends =
       masks.separators & (masks.digits << 1) & known & ~(known + 1);
   if (ends == 0) {
@@ -432,6 +434,16 @@ BulkRead ReadOnPlainly(std::span<const char> input,
   return read;
 }
 
+// The slots of a batch and their numbers, for a kernel that converts so
+// many slots a step. They stand outside the stack, whose room may be as
+// small as 16 KiB, and serve one read at a time: the program reads in one
+// thread.
+template <std::size_t kSlotsPerStep>
+struct Batch {
+  std::array<Slot, kSlotsAtMost + kSlotsPerStep - 1> slots;
+  std::array<std::int32_t, kSlotsAtMost + kSlotsPerStep - 1> numbers;
+};
+
 // Stage 2 after stage 1, a batch at a time, of as many windows as `values`
 // has room for all their words. A batch with a word that the conversion
 // cannot take is read again by the plain level from its start, and so is
@@ -439,10 +451,10 @@ BulkRead ReadOnPlainly(std::span<const char> input,
 template <class Kernel>
 [[gnu::always_inline]] inline BulkRead ReadWords(
     std::span<const char> input, std::span<std::int32_t> values) {
+  static Batch<Kernel::kSlotsPerStep> batch;
+  auto& [slots, numbers] = batch;
   BulkRead read;
   Walk walk;
-  std::array<Slot, kSlotsAtMost + Kernel::kSlotsPerStep - 1> slots;
-  std::array<std::int32_t, slots.size()> numbers;
   for (;;) {
     const std::size_t windows = std::min(
         kBatchWindows, (values.size() - read.values) / kWordsPerWindow);
@@ -455,7 +467,7 @@ template <class Kernel>
       slots[i] = {};
     }
     if (!Kernel::Convert(slots.data(), found, numbers.data())) break;
-    std::copy_n(numbers.begin(), found, values.begin() + read.values);
+    std::copy_n(numbers.begin(), found, values.subspan(read.values).begin());
     read.values += found;
     if (found != 0) read.consumed = walk.LastWordEnd(walk.next - 1);
     if (!more) return read;
