@@ -47,17 +47,23 @@ std::vector<SimpleRead> ReadOneByOne(const std::string& input) {
 class BulkReadCases
     : public testing::TestWithParam<std::tuple<BulkCase, InstructionSet>> {};
 
+// Room for more values than the words taken, enough for the vector levels
+// to read in batches; the values past those taken stay as they were.
+constexpr std::size_t kRoomBeyond = 100;
+
 TEST_P(BulkReadCases, TakesWhatTheSimpleReaderReadsUpToThePlainWordsEnd) {
   const auto& [c, level] = GetParam();
   const std::vector<SimpleRead> simple = ReadOneByOne(c.input);
   ASSERT_LE(c.taken, simple.size());
-  std::vector<std::int32_t> values(c.taken + 1, -1);
+  std::vector<std::int32_t> values(c.taken + kRoomBeyond, -1);
   const BulkRead bulk = BulkReaderFor(level)(c.input, values);
   ASSERT_EQ(bulk.values, c.taken);
   for (std::size_t i = 0; i < c.taken; ++i) {
     EXPECT_EQ(values[i], simple[i].value) << "word " << i;
   }
-  EXPECT_EQ(values[c.taken], -1);
+  for (std::size_t i = c.taken; i < values.size(); ++i) {
+    EXPECT_EQ(values[i], -1) << "value " << i << " past those taken";
+  }
   EXPECT_EQ(bulk.consumed, c.taken == 0 ? 0 : simple[c.taken - 1].consumed);
 }
 
@@ -110,6 +116,19 @@ INSTANTIATE_TEST_SUITE_P(
             BulkCase{"LeadingZeros", "0007 00 0 ", 3},
             BulkCase{"WordOf32Bytes", std::string(31, '0') + "1 ", 0},
             BulkCase{"LongRunOfSeparators", std::string(200, ' ') + "5 ", 1},
+            BulkCase{"LongRunsBetweenWords",
+                     "1" + std::string(70, ' ') + "2" + std::string(130, '\n') +
+                         "3 ",
+                     3},
+            BulkCase{"LongRunThenLetter", "1" + std::string(150, ' ') + "x",
+                     1},
+            BulkCase{"WordAfterALongRunAtTheEnd",
+                     "1 2" + std::string(140, ' ') + "3", 2},
+            BulkCase{"LongWordAfterManyWords",
+                     Repeated("1234567 ", 150) + "00000000001 ", 150},
+            BulkCase{"OutOfRangeAfterManyWords",
+                     Repeated("2147483647\t", 90) + "2147483648 1 ", 90},
+            BulkCase{"CtrlZAfterManyWords", Repeated("42 ", 120) + "\x1A", 120},
             BulkCase{"ManyWords", Repeated("1234567 ", 40), 40},
             BulkCase{"EveryLengthAndPlace", kEveryLengthAndPlace, 200}),
         testing::ValuesIn(SupportedInstructionSets())),
