@@ -1,9 +1,10 @@
 #ifndef MERSENNE_MERSENNE_DECIMAL_H_
 #define MERSENNE_MERSENNE_DECIMAL_H_
 
-#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace mersenne {
@@ -17,45 +18,67 @@ namespace mersenne {
 inline constexpr std::size_t kLongestInteger =
     std::numeric_limits<std::int32_t>::digits10 + 2;
 
-// "00", "01", ... "99" in a row: the two digits of each number below 100.
-inline constexpr std::array<char, 200> kDigitPairs = [] {
-  std::array<char, 200> pairs{};
-  for (std::size_t n = 0; n != 100; ++n) {
-    pairs[2 * n] = static_cast<char>('0' + n / 10);
-    pairs[2 * n + 1] = static_cast<char>('0' + n % 10);
-  }
-  return pairs;
-}();
+// The eight decimal digits of n < 10^8, the first in the lowest byte, as
+// the values 0 to 9: the bytes that, stored, read from left to right. The
+// digits are split in halves, quarters and single ones at once, each part
+// in a lane of its own: four digits in 32 bits, two in 16, one in 8. A
+// lane's quotient by 100 or by 10 is a multiply and a shift, exact for
+// every value a lane holds (x * 5243 >> 19 is x / 100 below 43699, x * 103
+// >> 10 is x / 10 below 179), and no product carries into the next lane.
+constexpr std::uint64_t EightDigits(std::uint32_t n) {
+  std::uint64_t lanes = n / 10000 | std::uint64_t{n % 10000} << 32;
+  const std::uint64_t hundreds = (lanes * 5243 >> 19) & 0x0000007F0000007F;
+  lanes = hundreds | (lanes - hundreds * 100) << 16;
+  const std::uint64_t tens = (lanes * 103 >> 10) & 0x000F000F000F000F;
+  return tens | (lanes - tens * 10) << 8;
+}
+
+// Stores eight bytes at `at`, the lowest first.
+inline void StoreEightBytes(char* at, std::uint64_t bytes) {
+  static_assert(std::endian::native == std::endian::little,
+                "the digits' order in a register is that of little-endian "
+                "memory");
+  std::memcpy(at, &bytes, sizeof bytes);
+}
+
+inline constexpr std::uint64_t kEightZeroDigits = 0x3030303030303030;
 
 // Writes value in decimal at `at`, with a "-" before a negative one, the
 // bytes that std::to_chars writes, and gives the end. `at` must have room for
-// kLongestInteger bytes: the room is not checked, and no call is made.
+// kLongestInteger bytes: the room is not checked, bytes past the end may be
+// written over, and no call is made.
 inline char* WriteDecimal(char* at, std::int32_t value) {
   auto rest = static_cast<std::uint32_t>(value);
   if (value < 0) {
     *at++ = '-';
     rest = 0U - rest;  // the magnitude, that of -2147483648 as well
   }
-  // The powers of ten in 64 bits: 10^10 is above every magnitude.
-  std::size_t length = 1;
-  for (std::uint64_t power = 10; rest >= power; power *= 10) ++length;
-  char* const end = at + length;
-  // Two digits at a time from the last, then the one or two that are left.
-  char* digit = end;
-  for (; rest >= 100; rest /= 100) {
-    const std::size_t pair = std::size_t{2} * (rest % 100);
-    digit -= 2;
-    digit[0] = kDigitPairs[pair];
-    digit[1] = kDigitPairs[pair + 1];
+  // One or two digits, as most numbers typed at a console have, cost no
+  // more than a few instructions.
+  if (rest < 10) {
+    *at = static_cast<char>('0' + rest);
+    return at + 1;
   }
-  if (rest >= 10) {
-    const std::size_t pair = std::size_t{2} * rest;
-    digit[-2] = kDigitPairs[pair];
-    digit[-1] = kDigitPairs[pair + 1];
-  } else {
-    digit[-1] = static_cast<char>('0' + rest);
+  if (rest < 100) {
+    const std::uint32_t tens = rest * 103 >> 10;
+    at[0] = static_cast<char>('0' + tens);
+    at[1] = static_cast<char>('0' + (rest - tens * 10));
+    return at + 2;
   }
-  return end;
+  constexpr std::uint32_t kEightDigitsEnd = 100'000'000;
+  if (rest < kEightDigitsEnd) {
+    // The leading zeros are the lowest bytes that hold 0.
+    const std::uint64_t digits = EightDigits(rest);
+    const int zeros = std::countr_zero(digits) / 8;
+    StoreEightBytes(at, (digits | kEightZeroDigits) >> (8 * zeros));
+    return at + (8 - zeros);
+  }
+  // Nine or ten digits: the one or two above the last eight first.
+  const std::uint32_t upper = rest / kEightDigitsEnd;
+  if (upper >= 10) *at++ = static_cast<char>('0' + upper / 10);
+  *at++ = static_cast<char>('0' + upper % 10);
+  StoreEightBytes(at, EightDigits(rest % kEightDigitsEnd) | kEightZeroDigits);
+  return at + 8;
 }
 
 }  // namespace mersenne

@@ -23,8 +23,9 @@ std::string ToChars(std::int32_t value) {
   return {start, end};
 }
 
-// Every length of number, at both ends and on both sides of zero, and
-// random ones.
+// Every length of number, at both ends and on both sides of zero; every
+// value of the last four digits and of the four before them, with the rest
+// 0 and all nines; and random ones.
 std::vector<std::int32_t> Numbers() {
   std::vector<std::int32_t> numbers{0, std::numeric_limits<std::int32_t>::max(),
                                     std::numeric_limits<std::int32_t>::min()};
@@ -32,6 +33,15 @@ std::vector<std::int32_t> Numbers() {
     for (std::int64_t x : {power - 1, power, power + 1}) {
       numbers.push_back(static_cast<std::int32_t>(x));
       numbers.push_back(static_cast<std::int32_t>(-x));
+    }
+  }
+  constexpr std::int32_t kFourDigits = 10000;
+  for (std::int32_t part = 0; part < kFourDigits; ++part) {
+    for (const std::int32_t x : {part, part * kFourDigits, 99'990'000 + part,
+                                 part * kFourDigits + 9999,
+                                 1'000'000'000 + part * kFourDigits + 9999}) {
+      numbers.push_back(x);
+      numbers.push_back(-x);
     }
   }
   std::mt19937 random(3);
