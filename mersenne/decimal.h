@@ -67,9 +67,12 @@ inline char* WriteDecimal(char* at, std::int32_t value) {
   }
   constexpr std::uint32_t kEightDigitsEnd = 100'000'000;
   if (rest < kEightDigitsEnd) {
-    // The leading zeros are the lowest bytes that hold 0.
+    // The leading zeros are the lowest bytes that hold 0: at most five for
+    // rest >= 100, and never all eight, which a bit of the last digit's
+    // byte makes plain to the count.
     const std::uint64_t digits = EightDigits(rest);
-    const int zeros = std::countr_zero(digits) / 8;
+    constexpr std::uint64_t kLastDigitBit = std::uint64_t{1} << 56;
+    const int zeros = std::countr_zero(digits | kLastDigitBit) / 8;
     StoreEightBytes(at, (digits | kEightZeroDigits) >> (8 * zeros));
     return at + (8 - zeros);
   }
