@@ -40,6 +40,15 @@ if(WIN32)
   install(FILES packaging/README.txt DESTINATION .)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME win32)
+elseif(MERSENNE_STATIC)
+  # The static program for any distribution, in one folder to unpack
+  # anywhere: the program, its manual page and a README.
+  install(FILES doc/mersenne.1 DESTINATION .)
+  install(FILES packaging/README-linux.txt DESTINATION . RENAME README)
+  set(CPACK_GENERATOR TGZ)
+  set(CPACK_SYSTEM_NAME linux-${CMAKE_SYSTEM_PROCESSOR})
+  set(CPACK_MERSENNE_OBJCOPY ${CMAKE_OBJCOPY})
+  set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/drop_comment_section.cmake)
 else()
   # Debian's manual pages and change logs are compressed, at the highest
   # level, with no name or time in the gzip header.
@@ -72,13 +81,20 @@ endif()
 include(CPack)
 
 if(MERSENNE_BUILD_TESTS)
+  if(WIN32)
+    set(package_kind zip)
+  elseif(MERSENNE_STATIC)
+    set(package_kind tgz)
+  else()
+    set(package_kind deb)
+  endif()
   # The interpreter by its path: as a target it would be started through
   # the cross build's emulator. It writes no byte code into the sources.
   add_test(NAME PackageContents
     COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/packaging/package_test.py
       --cpack ${CMAKE_CPACK_COMMAND}
       --config ${PROJECT_BINARY_DIR}/CPackConfig.cmake
-      --kind $<IF:$<BOOL:${WIN32}>,zip,deb>
+      --kind ${package_kind}
       --version ${PROJECT_VERSION})
   set_tests_properties(PackageContents PROPERTIES TIMEOUT 300)
   if(WIN32)

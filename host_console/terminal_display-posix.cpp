@@ -1,5 +1,3 @@
-#include <langinfo.h>
-#include <locale.h>
 #include <strings.h>
 #include <unistd.h>
 
@@ -13,16 +11,6 @@
 namespace host_console {
 namespace {
 
-// The locale the C library takes for the character set, by the order of
-// precedence of its settings.
-std::string_view CharacterSetLocaleName() {
-  for (const char* setting : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = std::getenv(setting);
-    if (value != nullptr && *value != '\0') return value;
-  }
-  return {};
-}
-
 bool IsUtf8Name(std::string_view character_set) {
   constexpr std::array<std::string_view, 2> kUtf8Names = {"UTF-8", "UTF8"};
   return std::any_of(
@@ -34,6 +22,14 @@ bool IsUtf8Name(std::string_view character_set) {
 
 }  // namespace
 
+std::string_view CharacterSetLocaleName() {
+  for (const char* setting : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(setting);
+    if (value != nullptr && *value != '\0') return value;
+  }
+  return {};
+}
+
 bool LocaleNameSaysUtf8(std::string_view name) {
   const std::size_t dot = name.find('.');
   if (dot == std::string_view::npos) return false;
@@ -43,14 +39,7 @@ bool LocaleNameSaysUtf8(std::string_view name) {
 }
 
 bool IsUtf8Terminal(int fd) {
-  if (isatty(fd) == 0) return false;
-  const locale_t user_locale = newlocale(LC_CTYPE_MASK, "", locale_t{});
-  if (user_locale == locale_t{}) {
-    return LocaleNameSaysUtf8(CharacterSetLocaleName());
-  }
-  const bool utf8 = IsUtf8Name(nl_langinfo_l(CODESET, user_locale));
-  freelocale(user_locale);
-  return utf8;
+  return isatty(fd) != 0 && LocaleNameSaysUtf8(CharacterSetLocaleName());
 }
 
 std::error_code WriteOem866AsUtf8(int fd, std::span<const char> oem,

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +35,64 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"ru_RU.CP1251", false},
                     NameCase{"UTF-8", false},  // no character set part
                     NameCase{"de_DE@euro.UTF-8x", false}));
+
+// The settings LC_ALL, LC_CTYPE and LANG, in that order; nullptr: not set.
+struct SettingsCase {
+  std::array<const char*, 3> values;
+  std::string_view name;
+};
+
+constexpr std::array<const char*, 3> kSettings = {"LC_ALL", "LC_CTYPE", "LANG"};
+
+void PrintTo(const SettingsCase& c, std::ostream* os) {
+  for (std::size_t i = 0; i < kSettings.size(); ++i) {
+    *os << kSettings[i] << '=' << (c.values[i] ? c.values[i] : "(unset)")
+        << ' ';
+  }
+}
+
+// Each test sets the three as its case says, and the test's own settings
+// come back afterwards.
+class CharacterSetSettings : public testing::TestWithParam<SettingsCase> {
+ protected:
+  void SetUp() override {
+    for (std::size_t i = 0; i < kSettings.size(); ++i) {
+      const char* saved = std::getenv(kSettings[i]);
+      saved_[i] = saved ? std::optional<std::string>(saved) : std::nullopt;
+      Set(kSettings[i], GetParam().values[i]);
+    }
+  }
+  void TearDown() override {
+    for (std::size_t i = 0; i < kSettings.size(); ++i) {
+      Set(kSettings[i], saved_[i] ? saved_[i]->c_str() : nullptr);
+    }
+  }
+
+ private:
+  static void Set(const char* setting, const char* value) {
+    if (value != nullptr) {
+      setenv(setting, value, 1);
+    } else {
+      unsetenv(setting);
+    }
+  }
+
+  std::array<std::optional<std::string>, 3> saved_;
+};
+
+TEST_P(CharacterSetSettings, NameTheLocaleOfTheFirstThatIsSet) {
+  EXPECT_EQ(CharacterSetLocaleName(), GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Precedence, CharacterSetSettings,
+    testing::Values(SettingsCase{{"C", "C.UTF-8", "ru_RU.UTF-8"}, "C"},
+                    SettingsCase{{nullptr, "C.UTF-8", "C"}, "C.UTF-8"},
+                    SettingsCase{{"", "", "ru_RU.UTF-8"}, "ru_RU.UTF-8"},
+                    SettingsCase{{nullptr, nullptr, "ru_RU.KOI8-R"},
+                                 "ru_RU.KOI8-R"},
+                    SettingsCase{{"", nullptr, ""}, ""},
+                    SettingsCase{{nullptr, nullptr, nullptr}, ""}));
 
 // A write to a pipe shows what a terminal would be given.
 TEST(WriteOem866AsUtf8, WritesEveryPieceOfALongText) {

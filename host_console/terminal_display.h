@@ -47,10 +47,17 @@ std::error_code WriteAnsiText(HANDLE handle, std::span<char> ansi,
 
 #else
 
-// A terminal in a locale whose character set is UTF-8. A locale that is
-// named but not installed is no reason to think the terminal is not UTF-8:
-// then its name decides.
+// A terminal in a locale whose name says UTF-8. The terminal takes the
+// character set that the user's locale names, whether or not the system has
+// that locale installed; and a statically linked C library reads no
+// installed locale at all (it finds the code set ANSI_X3.4-1968 under
+// LANG=C.UTF-8). So the name decides, the same in every build.
 bool IsUtf8Terminal(int fd);
+
+// The name of the locale that sets the character set: the first of LC_ALL,
+// LC_CTYPE and LANG that is set and not empty, as the C library takes them;
+// empty when none is.
+std::string_view CharacterSetLocaleName();
 
 // The character set part of a locale name says UTF-8: "ru_RU.UTF-8",
 // "C.utf8", "en_US.UTF-8@euro".

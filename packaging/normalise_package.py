@@ -6,12 +6,18 @@ each with the time of SOURCE_DATE_EPOCH (the time of the call if it is not
 set) as a UTC date, its Unix permissions, and no extra fields, so no owner,
 no access or change times, nothing of the local time zone. In a .deb, the
 permissions of the ar members, which follow the umask of the build, become
-0644, as dpkg-deb writes them.
+0644, as dpkg-deb writes them. A .tar.gz is written anew: the members in
+the order of their names, each with the time of SOURCE_DATE_EPOCH, root as
+its owner and the permissions 0755 or 0644, whatever the umask; and gzip
+with no name or time in its header.
 """
 
+import gzip
+import io
 import os
 import pathlib
 import sys
+import tarfile
 import time
 import zipfile
 
@@ -34,9 +40,12 @@ def ar_headers(archive):
         offset += AR_HEADER_SIZE + size + size % 2
 
 
+def epoch():
+    return int(os.environ.get("SOURCE_DATE_EPOCH", time.time()))
+
+
 def member_time():
-    seconds = int(os.environ.get("SOURCE_DATE_EPOCH", time.time()))
-    return time.gmtime(seconds)[:6]
+    return time.gmtime(epoch())[:6]
 
 
 def normalise_zip(package):
@@ -53,6 +62,25 @@ def normalise_zip(package):
     rewritten.replace(package)
 
 
+def normalise_tar_gz(package):
+    with tarfile.open(package) as old:
+        members = sorted(((info, old.extractfile(info)) for info in old),
+                         key=lambda member: member[0].name)
+        tar_bytes = io.BytesIO()
+        with tarfile.open(fileobj=tar_bytes, mode="w",
+                          format=tarfile.PAX_FORMAT) as new:
+            for info, content in members:
+                info.mtime = epoch()
+                info.uid = info.gid = 0
+                info.uname = info.gname = "root"
+                info.mode = 0o755 if info.isdir() or info.mode & 0o100 else 0o644
+                new.addfile(info, content)
+    with open(package, "wb") as raw, gzip.GzipFile(
+            filename="", mode="wb", fileobj=raw, compresslevel=9,
+            mtime=0) as compressed:
+        compressed.write(tar_bytes.getvalue())
+
+
 def normalise_deb(package):
     archive = bytearray(package.read_bytes())
     for offset in list(ar_headers(archive)):
@@ -62,4 +90,7 @@ def normalise_deb(package):
 
 if __name__ == "__main__":
     for path in map(pathlib.Path, sys.argv[1:]):
-        (normalise_zip if path.suffix == ".zip" else normalise_deb)(path)
+        if path.name.endswith(".tar.gz"):
+            normalise_tar_gz(path)
+        else:
+            (normalise_zip if path.suffix == ".zip" else normalise_deb)(path)

@@ -3,10 +3,13 @@
 
 The .deb of the Linux build holds the program, its manual page and its
 change log, with the package's fields, and the program it holds runs. The
-.zip of the Windows build holds mersenne.exe, a 32-bit console executable
-that needs no DLL but the system's, and the README. Every member of either
-has the time that SOURCE_DATE_EPOCH gives, and no owner but root; the
-.deb's ar members have the permissions that dpkg-deb gives them.
+.tar.gz of the static Linux build holds, in one folder, the program, which
+needs no library and no loader and runs, its manual page and the README, in
+the order of their names. The .zip of the Windows build holds mersenne.exe,
+a 32-bit console executable that needs no DLL but the system's, and the
+README. Every member of each has the time that SOURCE_DATE_EPOCH gives, and
+no owner but root; the .deb's ar members have the permissions that dpkg-deb
+gives them.
 """
 
 import argparse
@@ -14,6 +17,7 @@ import gzip
 import io
 import os
 import pathlib
+import platform
 import re
 import shutil
 import struct
@@ -33,6 +37,7 @@ CONTACT = re.compile(r"[^<>@]*[^<>@ ] <[^<>@ ]+@[^<>@ ]+>")
 SOURCE = pathlib.Path(__file__).resolve().parent.parent
 PE_MACHINE_I386 = 0x014C
 PE_SUBSYSTEM_CONSOLE = 3
+GZIP_NAME_FLAG = 0x08
 # ADVAPI32 gives the stack protector its random guard.
 SYSTEM_DLLS = {"advapi32.dll", "kernel32.dll", "msvcrt.dll", "user32.dll"}
 failures = []
@@ -117,10 +122,55 @@ def check_deb(package, folder, version):
         (root / "usr/share/doc/mersenne/changelog.gz").read_bytes())
     expect(change_log == (SOURCE / "packaging/changelog").read_bytes(),
            "the change log is not packaging/changelog")
-    run = subprocess.run([root / "usr/bin/mersenne"], input=b"3\n3 7 8\n\n",
+    check_runs(root / "usr/bin/mersenne")
+
+
+def check_runs(program):
+    run = subprocess.run([program], input=b"3\n3 7 8\n\n",
                          capture_output=True)
     expect(run.returncode == 0 and run.stdout.endswith(b": 3 7 ")
            and run.stderr == b"", f"the packaged program ran as {run}")
+
+
+def check_static_program(program):
+    """No program interpreter, and no library the program needs."""
+    headers = subprocess.run(["readelf", "--program-headers", "--dynamic",
+                              program], check=True, capture_output=True,
+                             text=True).stdout
+    expect("INTERP" not in headers and "(NEEDED)" not in headers,
+           f"the program needs a loader or libraries:\n{headers}")
+    check_runs(program)
+
+
+def check_tgz(package, folder, version):
+    top = package.name.removesuffix(".tar.gz")
+    expect(top == f"mersenne-{version}-linux-{platform.machine()}",
+           f"the .tar.gz is called {package.name}")
+    with tarfile.open(package) as archive:
+        members = archive.getmembers()
+        names = [member.name for member in members]
+        expect(names == [f"{top}/README", f"{top}/mersenne",
+                         f"{top}/mersenne.1"], f"the .tar.gz holds {names}")
+        for member in members:
+            mode = 0o755 if member.name.endswith("/mersenne") else 0o644
+            expect(member.isfile() and member.mode == mode
+                   and member.mtime == SOURCE_DATE_EPOCH
+                   and member.uid == member.gid == 0
+                   and member.uname == member.gname == "root",
+                   f"{member.name} in the .tar.gz: mode {member.mode:o}, "
+                   f"time {member.mtime}, owner {member.uname}:{member.gname}")
+        archive.extractall(folder)
+    header = package.read_bytes()[:10]
+    expect(header[4:8] == b"\0\0\0\0" and not header[3] & GZIP_NAME_FLAG,
+           f"the gzip header has a time or a name: {header.hex()}")
+    for member, source in (("README", "packaging/README-linux.txt"),
+                           ("mersenne.1", "doc/mersenne.1")):
+        expect((folder / top / member).read_bytes()
+               == (SOURCE / source).read_bytes(),
+               f"{member} is not {source}")
+    expect((folder / top / "README").read_text().startswith(
+        f"mersenne {version} for "), f"the README does not name {version}")
+    check_static_program(folder / top / "mersenne")
 
 
 def check_exe(executable, folder):
@@ -171,16 +221,18 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--cpack", required=True)
     parser.add_argument("--config", required=True)
-    parser.add_argument("--kind", choices=["deb", "zip"], required=True)
+    parser.add_argument("--kind", choices=["deb", "tgz", "zip"],
+                        required=True)
     parser.add_argument("--version", required=True,
                         help="the project's version, which the package has")
     args = parser.parse_args()
     with tempfile.TemporaryDirectory(prefix="mersenne-package-") as folder:
         folder = pathlib.Path(folder)
-        package = make_package(args.cpack, args.config, folder,
-                               f".{args.kind}")
-        (check_deb if args.kind == "deb" else check_zip)(package, folder,
-                                                         args.version)
+        suffix, check = {"deb": (".deb", check_deb),
+                         "tgz": (".tar.gz", check_tgz),
+                         "zip": (".zip", check_zip)}[args.kind]
+        package = make_package(args.cpack, args.config, folder, suffix)
+        check(package, folder, args.version)
     for failure in failures:
         print(f"FAILED: {failure}")
     sys.exit(1 if failures else 0)

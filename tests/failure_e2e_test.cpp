@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -237,8 +238,15 @@ constexpr rlim_t kPage = 4 * kKiB;
 LimitedRun RunWithAddressSpace(rlim_t limit) {
   const Outcome outcome =
       RunProgram({.input = "3\n3 7 8\n\n", .limits = {{RLIMIT_AS, limit}}});
-  // The dynamic loader's own refusal, before the program's code runs.
+  // The dynamic loader's own refusal, before the program's code runs. A
+  // static program has no loader: the kernel, which maps its segments
+  // itself, ends it with SIGSEGV where they do not fit, before it writes
+  // anything.
   if (outcome.exit_status == 127) return LimitedRun::kLoaderRefused;
+  if (TargetUnderTest().static_pie && outcome.signal == SIGSEGV &&
+      outcome.output.empty() && outcome.error.empty()) {
+    return LimitedRun::kLoaderRefused;
+  }
   const std::string normal_output = Prompts("3") + test_support::Report("3 7 ");
   if (outcome.exit_status == 0 && outcome.error.empty() &&
       outcome.output == normal_output) {
@@ -276,7 +284,7 @@ TEST(AddressSpace, RunOrOutOfMemoryAtEveryLimit) {
     GTEST_SKIP() << "a limit of the Linux process, which AddressSanitizer "
                     "needs far more of";
   }
-  constexpr rlim_t kRefused = 2 * kMiB;
+  constexpr rlim_t kRefused = 1 * kMiB;
   constexpr rlim_t kEnough = 64 * kMiB;
   ASSERT_EQ(RunWithAddressSpace(kRefused), LimitedRun::kLoaderRefused);
   ASSERT_EQ(RunWithAddressSpace(kEnough), LimitedRun::kNormal);

@@ -202,8 +202,8 @@ std::string ReadWhole(int fd) {
 }
 
 Target& MutableTarget() {
-  static Target target{false, MERSENNE_PROGRAM, "mersenne", "addr2line",
-                       MERSENNE_SANITIZED};
+  static Target target{false,       MERSENNE_PROGRAM,   "mersenne",
+                       "addr2line", MERSENNE_SANITIZED, MERSENNE_STATIC_PIE};
   return target;
 }
 

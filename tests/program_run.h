@@ -70,6 +70,7 @@ struct Target {
   std::string module_name;  // as the failure report names it
   std::string addr2line;    // which turns its code locations into lines
   bool sanitized = false;   // built with AddressSanitizer
+  bool static_pie = false;  // linked statically: no dynamic loader
 };
 
 const Target& TargetUnderTest();

@@ -198,11 +198,24 @@ TracedRun RunTraced(const std::string& strace, Launch launch,
   return run;
 }
 
+// A static program's C library starts it alone: its work is over once it has
+// made the relocated data read-only, before the constructors run.
+std::vector<TracedCall>::const_iterator EndOfStaticStartUp(
+    const std::vector<TracedCall>& calls) {
+  const auto protected_data =
+      std::find_if(calls.begin(), calls.end(), [](auto& c) {
+        return c.name == "mprotect" && c.arguments.ends_with(", PROT_READ");
+      });
+  return protected_data == calls.end() ? protected_data
+                                       : std::next(protected_data);
+}
+
 // The loader's work is over once it unmaps its cache of the libraries' paths,
 // the first file it maps. Every call after that is the program's, its
 // libraries' initialisation included.
 std::vector<TracedCall>::const_iterator EndOfStartUp(
     const std::vector<TracedCall>& calls) {
+  if (TargetUnderTest().static_pie) return EndOfStaticStartUp(calls);
   const auto opened = std::find_if(calls.begin(), calls.end(), [](auto& c) {
     return c.name == "openat" && StringArgument(c) == "/etc/ld.so.cache";
   });
@@ -284,6 +297,9 @@ std::string Injection(const std::string& call_name, const std::string& fault,
 constexpr char kSanitizersMemory[] =
     "AddressSanitizer maps memory of its own and ends the run when it is "
     "refused";
+constexpr char kStartUpHeapIsEnough[] =
+    "the static program's run asks for no memory once started: the heap its "
+    "C library took in the start-up holds all it needs";
 
 // The errors of a read or write that the program makes again.
 const std::vector<std::string> kMadeAgain = {"EINTR", "EAGAIN"};
@@ -322,11 +338,21 @@ class EverySystemCall : public testing::TestWithParam<SweepRun> {
   }
 
   // A query of the break, brk(NULL), cannot be refused.
+  static bool IsMemoryCall(const TracedCall& call) {
+    return call.name == "mmap" || call.name == "munmap" ||
+           (call.name == "brk" && FirstArgument(call) != "NULL");
+  }
+
   std::vector<TracedCall> MemoryCalls() const {
-    return ProgramCalls([](const TracedCall& call) {
-      return call.name == "mmap" || call.name == "munmap" ||
-             (call.name == "brk" && FirstArgument(call) != "NULL");
-    });
+    return ProgramCalls(IsMemoryCall);
+  }
+
+  // A static program's C library takes its first heap in the start-up, and
+  // that holds all that a small run asks for: there is nothing to refuse.
+  bool StaticRunAsksForNoMemory() const {
+    return TargetUnderTest().static_pie &&
+           std::none_of(EndOfStartUp(clean_.calls), clean_.calls.end(),
+                        IsMemoryCall);
   }
 
   // The run again with these injections. The trace must show that the first
@@ -443,6 +469,7 @@ TEST_P(EverySystemCall, InterruptedOrWouldBlockReadOrWriteIsMadeAgain) {
 
 TEST_P(EverySystemCall, RefusedMemoryGivesTheNormalRunOrOutOfMemory) {
   if (TargetUnderTest().sanitized) GTEST_SKIP() << kSanitizersMemory;
+  if (StaticRunAsksForNoMemory()) GTEST_SKIP() << kStartUpHeapIsEnough;
   for (const TracedCall& call : MemoryCalls()) {
     SCOPED_TRACE(Describe(call) + " is refused");
     ExpectTheNormalRunOrOutOfMemory(FailingOnce(call, Refusal(call.name)));
@@ -453,6 +480,7 @@ TEST_P(EverySystemCall, RefusedMemoryGivesTheNormalRunOrOutOfMemory) {
 // refused; once both are, the program is out of memory.
 TEST_P(EverySystemCall, MemoryRunningOutGivesTheNormalRunOrOutOfMemory) {
   if (TargetUnderTest().sanitized) GTEST_SKIP() << kSanitizersMemory;
+  if (StaticRunAsksForNoMemory()) GTEST_SKIP() << kStartUpHeapIsEnough;
   for (const TracedCall& call : MemoryCalls()) {
     if (call.name == "munmap") continue;  // gives back, asks for nothing
     SCOPED_TRACE("memory is refused from " + Describe(call) + " on");
