@@ -34,11 +34,13 @@ void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
 
 class Runs : public testing::TestWithParam<RunCase> {};
 
-TEST_P(Runs, WriteThePromptsAndTheReport) {
+TEST_P(Runs, WriteThePromptsAndTheReportAndCloseTheOutput) {
   FakeStandardStreams streams(GetParam().input);
   TextConsole console(streams);
   EXPECT_EQ(RunDialogue(console), std::nullopt);
   EXPECT_EQ(streams.Output(), GetParam().output);
+  EXPECT_EQ(streams.Closes(), 1U);
+  EXPECT_FALSE(streams.WrittenAfterClose());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -96,6 +98,7 @@ struct FailureCase {
   bool character_device = false;
   std::size_t failing_write = std::numeric_limits<std::size_t>::max();
   std::error_code read_error{};
+  std::error_code close_error{};  // the close of standard output fails
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
@@ -109,13 +112,18 @@ TEST_P(Failures, EndTheRunAtTheFailingStep) {
     streams.FailWritesFrom(c.failing_write, c.error);
   }
   if (c.read_error) streams.FailReadsAtEnd(c.read_error);
+  if (c.close_error) streams.FailCloseWith(c.close_error);
   TextConsole console(streams);
   const std::optional<Failure> failure = RunDialogue(console);
   ASSERT_NE(failure, std::nullopt) << "the run ended normally";
   EXPECT_EQ(failure->failure_class, c.failure_class);
   EXPECT_EQ(failure->error, c.error);
+  // As the failure stop does.
   console.Flush();
   EXPECT_EQ(streams.Output(), c.output);
+  // Standard output is closed by the run's last step alone, once.
+  EXPECT_EQ(streams.Closes(), c.close_error ? 1U : 0U);
+  EXPECT_FALSE(streams.WrittenAfterClose());
 }
 
 const std::error_code kInvalid = ProgramError::kInvalidNumericInput;
@@ -126,6 +134,7 @@ const std::error_code kBrokenPipe =
     std::make_error_code(std::errc::broken_pipe);
 const std::error_code kIsADirectory =
     std::make_error_code(std::errc::is_a_directory);
+const std::error_code kIoError = std::make_error_code(std::errc::io_error);
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
@@ -154,7 +163,12 @@ INSTANTIATE_TEST_SUITE_P(
                     kBrokenPipe, "", false, 0},
         FailureCase{"ReadOfTheCount", "", FailureClass::EInOutError,
                     kIsADirectory, CountPrompt(), false,
-                    std::numeric_limits<std::size_t>::max(), kIsADirectory}),
+                    std::numeric_limits<std::size_t>::max(), kIsADirectory},
+        // Every byte is delivered; the system reports an error of its
+        // writes at the close.
+        FailureCase{"CloseOfTheOutput", "1\n7\n\n", FailureClass::EInOutError,
+                    kIoError, Prompts("1") + Report("7 "), false,
+                    std::numeric_limits<std::size_t>::max(), {}, kIoError}),
     [](const auto& info) { return info.param.name; });
 // clang-format on
 
