@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "host_console/failure_site.h"
 #include "mersenne/failure.h"
+#ifdef MERSENNE_ADDR2LINE
+#include "tests/support/code_location.h"
+#endif
 #include "tests/support/expected_output.h"
 #include "tests/support/fake_standard_streams.h"
 
@@ -202,6 +207,32 @@ const void* LocationWhenWriteFails(const std::string& input,
   return failure ? failure->location : nullptr;
 }
 
+// The line of dialogue.cpp that a location in this test's own code lies on,
+// as addr2line names it: the code of the program's own dialogue. 0 where the
+// host has no addr2line for the build.
+int DialogueLineOf(const void* location) {
+#ifdef MERSENNE_ADDR2LINE
+  const test_support::CodeLocation named = test_support::CodeLocationOf(
+      MERSENNE_ADDR2LINE, std::filesystem::read_symlink("/proc/self/exe"),
+      host_console::CodeOffset(location));
+  EXPECT_EQ(named.file, "dialogue.cpp");
+  return named.line;
+#else
+  (void)location;
+  return 0;
+#endif
+}
+
+// The line of the check that ends the step, or 0 where DialogueLineOf has
+// none to compare it with.
+int LineOfTheCheck([[maybe_unused]] const std::vector<std::string>& step) {
+#ifdef MERSENNE_ADDR2LINE
+  return test_support::LineOfTheCheck("dialogue.cpp", step);
+#else
+  return 0;
+#endif
+}
+
 TEST(ReportFailures, NameTheStepThatFailed) {
   const void* none_found = LocationWhenWriteFails("1\n8\n", 2);
   const void* header = LocationWhenWriteFails("2\n3 7\n", 2);
@@ -212,6 +243,16 @@ TEST(ReportFailures, NameTheStepThatFailed) {
   EXPECT_NE(none_found, first_number);
   EXPECT_NE(header, first_number);
   EXPECT_EQ(first_number, second_number);  // one step, one check
+  EXPECT_EQ(DialogueLineOf(none_found),
+            LineOfTheCheck({"ToOemText(kNoneFound)", "console.EndWriteStep()",
+                            "return CheckInOut(console)"}));
+  EXPECT_EQ(DialogueLineOf(header),
+            LineOfTheCheck({"ToOemText(kReportHeader)",
+                            "console.EndWriteStep()", "CheckInOut(console)"}));
+  EXPECT_EQ(DialogueLineOf(first_number),
+            LineOfTheCheck({"console.WriteInteger(MersenneNumbers[k])",
+                            "console.WriteChar(' ')", "console.EndWriteStep()",
+                            "if (console.Failed())", "CheckInOut(console)"}));
 }
 
 }  // namespace
