@@ -75,22 +75,63 @@ TEST(Dialogue, PausesUntilTheLineAfterTheNumbers) {
   EXPECT_EQ(streams.InputLeft(), std::string("left over").size());
 }
 
-TEST(Dialogue, DeliversEveryStepToACharacterDevice) {
-  FakeStandardStreams streams("3\n3 7 8\n\n", /*character_device=*/true);
+// How the write steps reach standard output: a character device is given
+// each step in a write of its own as it ends, a file or a pipe all of them
+// in one write when the buffer is flushed. The console's steps are held to
+// it, and the dialogue's, a step for each prompt, the header and each number.
+struct DeliveryCase {
+  std::string name;
+  std::string input;
+  bool character_device;
+  void (*steps)(TextConsole& console);
+  std::vector<std::string> writes;   // what the steps delivered, in writes
+  std::vector<std::string> flushed;  // and what a flush after them delivers
+};
+
+void PrintTo(const DeliveryCase& c, std::ostream* os) { *os << c.name; }
+
+class WriteSteps : public testing::TestWithParam<DeliveryCase> {};
+
+TEST_P(WriteSteps, ReachTheOutputAsItsKindTakesThem) {
+  const DeliveryCase& c = GetParam();
+  FakeStandardStreams streams(c.input, c.character_device);
   TextConsole console(streams);
-  ASSERT_EQ(RunDialogue(console), std::nullopt);
-  EXPECT_EQ(streams.Writes(),
-            (std::vector<std::string>{CountPrompt(), ElementsPrompt("3"),
-                                      Report(""), "3 ", "7 "}));
+  c.steps(console);
+  EXPECT_EQ(streams.Writes(), c.writes);
+  console.Flush();
+  EXPECT_EQ(streams.Writes(), c.flushed);
 }
 
-TEST(Dialogue, WritesAFileOrPipeOnlyAtTheEnd) {
-  FakeStandardStreams streams("3\n3 7 8\n\n");
-  TextConsole console(streams);
-  ASSERT_EQ(RunDialogue(console), std::nullopt);
-  EXPECT_EQ(streams.Writes(),
-            std::vector<std::string>{Prompts("3") + Report("3 7 ")});
+void TwoConsoleSteps(TextConsole& console) {
+  console.WriteText("ab");
+  console.WriteInteger(3);
+  console.EndWriteStep();
+  console.WriteChar(' ');
+  console.EndWriteStep();
 }
+
+void WholeDialogue(TextConsole& console) {
+  EXPECT_EQ(RunDialogue(console), std::nullopt);
+}
+
+using Writes = std::vector<std::string>;
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, WriteSteps,
+    testing::Values(
+        DeliveryCase{"ConsoleStepsToACharacterDevice", "", true,
+                     TwoConsoleSteps, Writes{"ab3", " "}, Writes{"ab3", " "}},
+        DeliveryCase{"ConsoleStepsToAFile", "", false, TwoConsoleSteps,
+                     Writes{}, Writes{"ab3 "}},
+        DeliveryCase{
+            "DialogueToACharacterDevice", "3\n3 7 8\n\n", true, WholeDialogue,
+            Writes{CountPrompt(), ElementsPrompt("3"), Report(""), "3 ", "7 "},
+            Writes{CountPrompt(), ElementsPrompt("3"), Report(""), "3 ", "7 "}},
+        // The dialogue flushes at its end.
+        DeliveryCase{"DialogueToAFileOrPipe", "3\n3 7 8\n\n", false,
+                     WholeDialogue, Writes{Prompts("3") + Report("3 7 ")},
+                     Writes{Prompts("3") + Report("3 7 ")}}),
+    [](const auto& info) { return info.param.name; });
 
 // A failing step: the input, and the write from which standard output fails
 // with an error, or a read error once the input is used up.
