@@ -52,4 +52,9 @@ std::error_code WriteAll(int fd, std::span<const char> bytes,
   return {};
 }
 
+std::error_code Close(int fd, const PosixCalls& calls) {
+  if (calls.close(fd) == 0 || errno == EINTR) return {};
+  return LastError();
+}
+
 }  // namespace host_console

@@ -17,6 +17,7 @@ struct PosixCalls {
   ssize_t (*read)(int fd, void* buffer, size_t size) = ::read;
   ssize_t (*write)(int fd, const void* bytes, size_t size) = ::write;
   int (*poll)(pollfd* fds, nfds_t count, int timeout) = ::poll;
+  int (*close)(int fd) = ::close;
 };
 
 // One read of at most buffer.size() bytes, as a blocking read would give it
@@ -31,6 +32,12 @@ ReadResult ReadSome(int fd, std::span<char> buffer,
 // C libraries take it.
 std::error_code WriteAll(int fd, std::span<const char> bytes,
                          const PosixCalls& calls = {});
+
+// Closes fd, and gives the error of a write that the system reports only
+// here (a file on NFS, a quota reached). An interrupted close is no failure
+// and is not made again: Linux has released the descriptor all the same, and
+// a second close could take one that has since been given out again.
+std::error_code Close(int fd, const PosixCalls& calls = {});
 
 }  // namespace host_console
 

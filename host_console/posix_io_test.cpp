@@ -71,7 +71,9 @@ int FakePoll(pollfd*, nfds_t, int) {
   return -1;
 }
 
-constexpr PosixCalls kFakeCalls{FakeRead, FakeWrite, FakePoll};
+int FakeClose(int) { return static_cast<int>(Perform(0)); }
+
+constexpr PosixCalls kFakeCalls{FakeRead, FakeWrite, FakePoll, FakeClose};
 
 struct LoopCase {
   std::string name;
@@ -132,6 +134,26 @@ INSTANTIATE_TEST_SUITE_P(
         LoopCase{
             "WouldBlock", {{-1, EAGAIN}, {-1, EWOULDBLOCK}, {3}}, {}, 3, 2},
         LoopCase{"Fails", {{-1, EBADF}}, kBadDescriptor, 0, 0}),
+    [](const auto& info) { return info.param.name; });
+
+// A close is made once, whatever it gives: an interrupted one has released
+// the descriptor all the same.
+class CloseOnce : public testing::TestWithParam<LoopCase> {};
+
+TEST_P(CloseOnce, GivesTheSystemsErrorButForAnInterruption) {
+  Begin(GetParam().steps);
+  EXPECT_EQ(Close(1, kFakeCalls), GetParam().error);
+  EXPECT_EQ(script.next, script.steps.size());
+}
+
+const std::error_code kInOut(EIO, std::system_category());
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, CloseOnce,
+    testing::Values(LoopCase{"Closed", {{0}}, {}, 0, 0},
+                    LoopCase{"Interrupted", {{-1, EINTR}}, {}, 0, 0},
+                    LoopCase{"WriteFailedBeforeIt", {{-1, EIO}}, kInOut, 0, 0},
+                    LoopCase{"FullDevice", {{-1, ENOSPC}}, kNoSpace, 0, 0}),
     [](const auto& info) { return info.param.name; });
 
 TEST(WaitForADescriptor, FailsWithTheSystemsError) {

@@ -34,6 +34,8 @@ class PosixStandardStreams final : public StandardStreams {
     return output_is_character_device_;
   }
 
+  std::error_code CloseOutput() override { return Close(STDOUT_FILENO); }
+
  private:
   const bool output_is_character_device_;
   const bool output_is_utf8_terminal_;

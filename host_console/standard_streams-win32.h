@@ -20,6 +20,7 @@ class Win32StandardStreams final : public StandardStreams {
   bool OutputIsCharacterDevice() const override {
     return output_is_character_device_;
   }
+  std::error_code CloseOutput() override { return Close(output_, calls_); }
 
  private:
   enum class Display {

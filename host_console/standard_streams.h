@@ -30,6 +30,12 @@ class StandardStreams {
   // Output to it is delivered at the end of every write step, so that each
   // prompt is on the screen before the program waits for input.
   virtual bool OutputIsCharacterDevice() const = 0;
+
+  // Closes standard output after the last write, for the error of a write
+  // that the system reports only at the close, or fails with the system's
+  // code. Nothing is written after it. Streams in memory have nothing to
+  // close.
+  virtual std::error_code CloseOutput() { return {}; }
 };
 
 // The process's own standard input and output, looked at once; they live as

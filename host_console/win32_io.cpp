@@ -33,4 +33,9 @@ std::error_code WriteAll(HANDLE handle, std::span<const char> bytes,
   return {};
 }
 
+std::error_code Close(HANDLE handle, const Win32Calls& calls) {
+  if (calls.close_handle(handle)) return {};
+  return SystemError(GetLastError());
+}
+
 }  // namespace host_console

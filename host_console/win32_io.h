@@ -26,6 +26,7 @@ struct Win32Calls {
   BOOL(WINAPI* write_console_w)
   (HANDLE console, const VOID* text, DWORD size, LPDWORD written,
    LPVOID reserved) = WriteConsoleW;
+  BOOL(WINAPI* close_handle)(HANDLE object) = CloseHandle;
 };
 
 // An error code of GetLastError, in the system category.
@@ -42,6 +43,10 @@ ReadResult ReadSome(HANDLE handle, std::span<char> buffer,
 // would never end the loop: it is a full disk (ERROR_DISK_FULL).
 std::error_code WriteAll(HANDLE handle, std::span<const char> bytes,
                          const Win32Calls& calls = {});
+
+// Closes the handle, and gives the error of a write that the system reports
+// only here.
+std::error_code Close(HANDLE handle, const Win32Calls& calls = {});
 
 }  // namespace host_console
 

@@ -60,7 +60,14 @@ BOOL WINAPI FakeWriteFile(HANDLE, LPCVOID bytes, DWORD size, LPDWORD count,
   return ok;
 }
 
-constexpr Win32Calls kFakeCalls{FakeReadFile, FakeWriteFile};
+BOOL WINAPI FakeCloseHandle(HANDLE) {
+  DWORD ignored = 0;
+  return Perform(0, &ignored);
+}
+
+constexpr Win32Calls kFakeCalls{.read_file = FakeReadFile,
+                                .write_file = FakeWriteFile,
+                                .close_handle = FakeCloseHandle};
 
 struct LoopCase {
   std::string name;
@@ -112,6 +119,23 @@ INSTANTIATE_TEST_SUITE_P(
                  SystemError(ERROR_INVALID_HANDLE),
                  0}),
     [](const auto& info) { return info.param.name; });
+
+class CloseOnce : public testing::TestWithParam<LoopCase> {};
+
+TEST_P(CloseOnce, GivesTheSystemsError) {
+  Begin(GetParam().steps);
+  EXPECT_EQ(Close(nullptr, kFakeCalls), GetParam().error);
+  EXPECT_EQ(script.next, script.steps.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, CloseOnce,
+                         testing::Values(LoopCase{"Closed", {{0}}, {}, 0},
+                                         LoopCase{
+                                             "InvalidHandle",
+                                             {{0, ERROR_INVALID_HANDLE}},
+                                             SystemError(ERROR_INVALID_HANDLE),
+                                             0}),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace host_console

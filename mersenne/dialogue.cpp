@@ -111,6 +111,8 @@ std::optional<Failure> RunDialogue(TextConsole& console) {
   if (auto failure = CheckInOut(console)) return failure;
 
   console.Flush();
+  if (auto failure = CheckInOut(console)) return failure;
+  console.CloseOutput();
   return CheckInOut(console);
 }
 

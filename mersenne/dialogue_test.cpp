@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "host_console/failure_site.h"
 #include "mersenne/failure.h"
+#ifdef MERSENNE_ADDR2LINE
+#include "tests/support/code_location.h"
+#endif
 #include "tests/support/expected_output.h"
 #include "tests/support/fake_standard_streams.h"
 
@@ -34,11 +39,13 @@ void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
 
 class Runs : public testing::TestWithParam<RunCase> {};
 
-TEST_P(Runs, WriteThePromptsAndTheReport) {
+TEST_P(Runs, WriteThePromptsAndTheReportAndCloseTheOutput) {
   FakeStandardStreams streams(GetParam().input);
   TextConsole console(streams);
   EXPECT_EQ(RunDialogue(console), std::nullopt);
   EXPECT_EQ(streams.Output(), GetParam().output);
+  EXPECT_EQ(streams.Closes(), 1U);
+  EXPECT_FALSE(streams.WrittenAfterClose());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -68,22 +75,63 @@ TEST(Dialogue, PausesUntilTheLineAfterTheNumbers) {
   EXPECT_EQ(streams.InputLeft(), std::string("left over").size());
 }
 
-TEST(Dialogue, DeliversEveryStepToACharacterDevice) {
-  FakeStandardStreams streams("3\n3 7 8\n\n", /*character_device=*/true);
+// How the write steps reach standard output: a character device is given
+// each step in a write of its own as it ends, a file or a pipe all of them
+// in one write when the buffer is flushed. The console's steps are held to
+// it, and the dialogue's, a step for each prompt, the header and each number.
+struct DeliveryCase {
+  std::string name;
+  std::string input;
+  bool character_device;
+  void (*steps)(TextConsole& console);
+  std::vector<std::string> writes;   // what the steps delivered, in writes
+  std::vector<std::string> flushed;  // and what a flush after them delivers
+};
+
+void PrintTo(const DeliveryCase& c, std::ostream* os) { *os << c.name; }
+
+class WriteSteps : public testing::TestWithParam<DeliveryCase> {};
+
+TEST_P(WriteSteps, ReachTheOutputAsItsKindTakesThem) {
+  const DeliveryCase& c = GetParam();
+  FakeStandardStreams streams(c.input, c.character_device);
   TextConsole console(streams);
-  ASSERT_EQ(RunDialogue(console), std::nullopt);
-  EXPECT_EQ(streams.Writes(),
-            (std::vector<std::string>{CountPrompt(), ElementsPrompt("3"),
-                                      Report(""), "3 ", "7 "}));
+  c.steps(console);
+  EXPECT_EQ(streams.Writes(), c.writes);
+  console.Flush();
+  EXPECT_EQ(streams.Writes(), c.flushed);
 }
 
-TEST(Dialogue, WritesAFileOrPipeOnlyAtTheEnd) {
-  FakeStandardStreams streams("3\n3 7 8\n\n");
-  TextConsole console(streams);
-  ASSERT_EQ(RunDialogue(console), std::nullopt);
-  EXPECT_EQ(streams.Writes(),
-            std::vector<std::string>{Prompts("3") + Report("3 7 ")});
+void TwoConsoleSteps(TextConsole& console) {
+  console.WriteText("ab");
+  console.WriteInteger(3);
+  console.EndWriteStep();
+  console.WriteChar(' ');
+  console.EndWriteStep();
 }
+
+void WholeDialogue(TextConsole& console) {
+  EXPECT_EQ(RunDialogue(console), std::nullopt);
+}
+
+using Writes = std::vector<std::string>;
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, WriteSteps,
+    testing::Values(
+        DeliveryCase{"ConsoleStepsToACharacterDevice", "", true,
+                     TwoConsoleSteps, Writes{"ab3", " "}, Writes{"ab3", " "}},
+        DeliveryCase{"ConsoleStepsToAFile", "", false, TwoConsoleSteps,
+                     Writes{}, Writes{"ab3 "}},
+        DeliveryCase{
+            "DialogueToACharacterDevice", "3\n3 7 8\n\n", true, WholeDialogue,
+            Writes{CountPrompt(), ElementsPrompt("3"), Report(""), "3 ", "7 "},
+            Writes{CountPrompt(), ElementsPrompt("3"), Report(""), "3 ", "7 "}},
+        // The dialogue flushes at its end.
+        DeliveryCase{"DialogueToAFileOrPipe", "3\n3 7 8\n\n", false,
+                     WholeDialogue, Writes{Prompts("3") + Report("3 7 ")},
+                     Writes{Prompts("3") + Report("3 7 ")}}),
+    [](const auto& info) { return info.param.name; });
 
 // A failing step: the input, and the write from which standard output fails
 // with an error, or a read error once the input is used up.
@@ -96,6 +144,7 @@ struct FailureCase {
   bool character_device = false;
   std::size_t failing_write = std::numeric_limits<std::size_t>::max();
   std::error_code read_error{};
+  std::error_code close_error{};  // the close of standard output fails
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
@@ -109,13 +158,18 @@ TEST_P(Failures, EndTheRunAtTheFailingStep) {
     streams.FailWritesFrom(c.failing_write, c.error);
   }
   if (c.read_error) streams.FailReadsAtEnd(c.read_error);
+  if (c.close_error) streams.FailCloseWith(c.close_error);
   TextConsole console(streams);
   const std::optional<Failure> failure = RunDialogue(console);
   ASSERT_NE(failure, std::nullopt) << "the run ended normally";
   EXPECT_EQ(failure->failure_class, c.failure_class);
   EXPECT_EQ(failure->error, c.error);
+  // As the failure stop does.
   console.Flush();
   EXPECT_EQ(streams.Output(), c.output);
+  // Standard output is closed by the run's last step alone, once.
+  EXPECT_EQ(streams.Closes(), c.close_error ? 1U : 0U);
+  EXPECT_FALSE(streams.WrittenAfterClose());
 }
 
 const std::error_code kInvalid = ProgramError::kInvalidNumericInput;
@@ -126,6 +180,7 @@ const std::error_code kBrokenPipe =
     std::make_error_code(std::errc::broken_pipe);
 const std::error_code kIsADirectory =
     std::make_error_code(std::errc::is_a_directory);
+const std::error_code kIoError = std::make_error_code(std::errc::io_error);
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
@@ -154,7 +209,12 @@ INSTANTIATE_TEST_SUITE_P(
                     kBrokenPipe, "", false, 0},
         FailureCase{"ReadOfTheCount", "", FailureClass::EInOutError,
                     kIsADirectory, CountPrompt(), false,
-                    std::numeric_limits<std::size_t>::max(), kIsADirectory}),
+                    std::numeric_limits<std::size_t>::max(), kIsADirectory},
+        // Every byte is delivered; the system reports an error of its
+        // writes at the close.
+        FailureCase{"CloseOfTheOutput", "1\n7\n\n", FailureClass::EInOutError,
+                    kIoError, Prompts("1") + Report("7 "), false,
+                    std::numeric_limits<std::size_t>::max(), {}, kIoError}),
     [](const auto& info) { return info.param.name; });
 // clang-format on
 
@@ -188,6 +248,32 @@ const void* LocationWhenWriteFails(const std::string& input,
   return failure ? failure->location : nullptr;
 }
 
+// The line of dialogue.cpp that a location in this test's own code lies on,
+// as addr2line names it: the code of the program's own dialogue. 0 where the
+// host has no addr2line for the build.
+int DialogueLineOf(const void* location) {
+#ifdef MERSENNE_ADDR2LINE
+  const test_support::CodeLocation named = test_support::CodeLocationOf(
+      MERSENNE_ADDR2LINE, std::filesystem::read_symlink("/proc/self/exe"),
+      host_console::CodeOffset(location));
+  EXPECT_EQ(named.file, "dialogue.cpp");
+  return named.line;
+#else
+  (void)location;
+  return 0;
+#endif
+}
+
+// The line of the check that ends the step, or 0 where DialogueLineOf has
+// none to compare it with.
+int LineOfTheCheck([[maybe_unused]] const std::vector<std::string>& step) {
+#ifdef MERSENNE_ADDR2LINE
+  return test_support::LineOfTheCheck("dialogue.cpp", step);
+#else
+  return 0;
+#endif
+}
+
 TEST(ReportFailures, NameTheStepThatFailed) {
   const void* none_found = LocationWhenWriteFails("1\n8\n", 2);
   const void* header = LocationWhenWriteFails("2\n3 7\n", 2);
@@ -198,6 +284,16 @@ TEST(ReportFailures, NameTheStepThatFailed) {
   EXPECT_NE(none_found, first_number);
   EXPECT_NE(header, first_number);
   EXPECT_EQ(first_number, second_number);  // one step, one check
+  EXPECT_EQ(DialogueLineOf(none_found),
+            LineOfTheCheck({"ToOemText(kNoneFound)", "console.EndWriteStep()",
+                            "return CheckInOut(console)"}));
+  EXPECT_EQ(DialogueLineOf(header),
+            LineOfTheCheck({"ToOemText(kReportHeader)",
+                            "console.EndWriteStep()", "CheckInOut(console)"}));
+  EXPECT_EQ(DialogueLineOf(first_number),
+            LineOfTheCheck({"console.WriteInteger(MersenneNumbers[k])",
+                            "console.WriteChar(' ')", "console.EndWriteStep()",
+                            "if (console.Failed())", "CheckInOut(console)"}));
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // mersenne.exe's resources as Windows reads them: the version resource that
 // Explorer's Properties show, and the manifest that the loader applies.
 #include <gtest/gtest.h>
+#include <shlwapi.h>
 #include <windows.h>
+#include <xmllite.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -154,35 +157,179 @@ std::string Manifest() {
           SizeofResource(program.get(), resource)};
 }
 
+// The namespaces of a manifest's elements. Windows XP reads the assembly's
+// identity and passes over the rest, but refuses the execution level in any
+// namespace but asm.v2.
+constexpr std::wstring_view kAsmV1 = L"urn:schemas-microsoft-com:asm.v1";
+constexpr std::wstring_view kAsmV2 = L"urn:schemas-microsoft-com:asm.v2";
+constexpr std::wstring_view kCompatibility =
+    L"urn:schemas-microsoft-com:compatibility.v1";
+constexpr std::wstring_view kXmlns = L"http://www.w3.org/2000/xmlns/";
+
+// An element of the manifest: its path from the root, each step
+// "{namespace}name", and its attributes but the namespace declarations.
+struct XmlElement {
+  std::wstring path;
+  std::map<std::wstring, std::wstring> attributes;
+};
+
+struct ComRelease {
+  void operator()(IUnknown* object) const { object->Release(); }
+};
+template <typename Interface>
+using ComPointer = std::unique_ptr<Interface, ComRelease>;
+
+using CreateXmlReaderFunction = HRESULT(WINAPI*)(REFIID, void**, IMalloc*);
+
+// XmlLite's reader, from the system's xmllite.dll, which no import library
+// of the cross-compiler names.
+ComPointer<IXmlReader> XmlReader() {
+  const HMODULE xmllite = LoadLibraryW(L"xmllite.dll");
+  const FARPROC create =
+      xmllite ? GetProcAddress(xmllite, "CreateXmlReader") : nullptr;
+  if (!create) return nullptr;
+  IXmlReader* reader = nullptr;
+  if (FAILED(reinterpret_cast<CreateXmlReaderFunction>(
+          reinterpret_cast<void*>(create))(
+          __uuidof(IXmlReader), reinterpret_cast<void**>(&reader), nullptr))) {
+    return nullptr;
+  }
+  return ComPointer<IXmlReader>(reader);
+}
+
+std::wstring Text(HRESULT (STDMETHODCALLTYPE IXmlReader::*get)(LPCWSTR*, UINT*),
+                  IXmlReader& reader) {
+  LPCWSTR text = nullptr;
+  UINT length = 0;
+  if (FAILED((reader.*get)(&text, &length))) return {};
+  return {text, length};
+}
+
+std::wstring QualifiedName(IXmlReader& reader) {
+  return L"{" + Text(&IXmlReader::GetNamespaceUri, reader) + L"}" +
+         Text(&IXmlReader::GetLocalName, reader);
+}
+
+// The manifest's elements in document order, as an XML parser reads them;
+// empty, and a failure of the test, where it is no well-formed XML.
+std::vector<XmlElement> ParseManifest(const std::string& manifest) {
+  const ComPointer<IXmlReader> reader = XmlReader();
+  const ComPointer<IStream> stream(
+      SHCreateMemStream(reinterpret_cast<const BYTE*>(manifest.data()),
+                        static_cast<UINT>(manifest.size())));
+  if (!reader || !stream || FAILED(reader->SetInput(stream.get()))) {
+    ADD_FAILURE() << "no XML reader";
+    return {};
+  }
+  std::vector<XmlElement> elements;
+  std::vector<std::wstring> path;
+  XmlNodeType node = XmlNodeType_None;
+  HRESULT read = S_OK;
+  while ((read = reader->Read(&node)) == S_OK) {
+    if (node != XmlNodeType_Element) continue;
+    UINT depth = 0;
+    reader->GetDepth(&depth);
+    path.resize(depth);
+    path.push_back(QualifiedName(*reader));
+    XmlElement element;
+    for (const std::wstring& step : path) {
+      element.path += (element.path.empty() ? L"" : L"/") + step;
+    }
+    for (HRESULT attribute = reader->MoveToFirstAttribute(); attribute == S_OK;
+         attribute = reader->MoveToNextAttribute()) {
+      if (Text(&IXmlReader::GetNamespaceUri, *reader) == kXmlns) continue;
+      element.attributes[Text(&IXmlReader::GetLocalName, *reader)] =
+          Text(&IXmlReader::GetValue, *reader);
+    }
+    elements.push_back(std::move(element));
+  }
+  if (read != S_FALSE) {
+    ADD_FAILURE() << "the manifest is no well-formed XML: error 0x" << std::hex
+                  << static_cast<unsigned long>(read);
+    return {};
+  }
+  return elements;
+}
+
+std::wstring Step(std::wstring_view name_space, std::wstring_view name) {
+  return L"{" + std::wstring(name_space) + L"}" + std::wstring(name);
+}
+
+// The elements at this path.
+std::vector<XmlElement> At(const std::vector<XmlElement>& elements,
+                           const std::wstring& path) {
+  std::vector<XmlElement> found;
+  for (const XmlElement& element : elements) {
+    if (element.path == path) found.push_back(element);
+  }
+  return found;
+}
+
+std::wstring Widened(const std::string& text) {
+  return {text.begin(), text.end()};
+}
+
 TEST(ManifestTest, NamesTheProgramAndRunsAsInvokerOnEveryWindowsFromVista) {
   const std::string manifest = Manifest();
   ASSERT_TRUE(manifest.starts_with("<?xml")) << "no manifest: " << manifest;
-  EXPECT_NE(manifest.find(R"(<requestedExecutionLevel level="asInvoker")"),
-            std::string::npos)
-      << manifest;
+  const std::vector<XmlElement> elements = ParseManifest(manifest);
+  ASSERT_FALSE(elements.empty()) << manifest;
+
+  const std::wstring assembly = Step(kAsmV1, L"assembly");
+  EXPECT_EQ(elements.front().path, assembly);
+  EXPECT_EQ(
+      elements.front().attributes,
+      (std::map<std::wstring, std::wstring>{{L"manifestVersion", L"1.0"}}));
+
   // The version of four numbers, as the fixed part has it.
-  const std::string version = MERSENNE_VERSION ".0";
-  EXPECT_NE(manifest.find(R"(name="mersenne" version=")" + version + '"'),
-            std::string::npos)
-      << manifest;
+  const std::vector<XmlElement> identity =
+      At(elements, assembly + L"/" + Step(kAsmV1, L"assemblyIdentity"));
+  ASSERT_EQ(identity.size(), 1U) << manifest;
+  EXPECT_EQ(identity[0].attributes,
+            (std::map<std::wstring, std::wstring>{
+                {L"type", L"win32"},
+                {L"name", L"mersenne"},
+                {L"version", Widened(MERSENNE_VERSION ".0")},
+                {L"processorArchitecture", L"x86"}}));
+
+  // Every element on the way to the execution level is of asm.v2.
+  const std::vector<XmlElement> level =
+      At(elements, assembly + L"/" + Step(kAsmV2, L"trustInfo") + L"/" +
+                       Step(kAsmV2, L"security") + L"/" +
+                       Step(kAsmV2, L"requestedPrivileges") + L"/" +
+                       Step(kAsmV2, L"requestedExecutionLevel"));
+  ASSERT_EQ(level.size(), 1U) << manifest;
+  EXPECT_EQ(level[0].attributes,
+            (std::map<std::wstring, std::wstring>{{L"level", L"asInvoker"},
+                                                  {L"uiAccess", L"false"}}));
+
   struct SupportedOs {
-    const char* windows;
-    const char* id;
+    const wchar_t* windows;
+    const wchar_t* id;
   };
   const SupportedOs supported[] = {
-      {"Vista", "{e2011457-1546-43c5-a5fe-008deee3d3f0}"},
-      {"7", "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}"},
-      {"8", "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}"},
-      {"8.1", "{1f676c76-80e1-4239-95bb-83d0f6d0da78}"},
-      {"10 and 11", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"},
+      {L"Vista", L"{e2011457-1546-43c5-a5fe-008deee3d3f0}"},
+      {L"7", L"{35138b9a-5d96-4fbd-8e2d-a2440225f93a}"},
+      {L"8", L"{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}"},
+      {L"8.1", L"{1f676c76-80e1-4239-95bb-83d0f6d0da78}"},
+      {L"10 and 11", L"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"},
   };
-  for (const SupportedOs& os : supported) {
-    EXPECT_NE(manifest.find(std::string(R"(<supportedOS Id=")") + os.id),
-              std::string::npos)
-        << "Windows " << os.windows;
+  std::vector<std::wstring> expected_ids;
+  for (const SupportedOs& os : supported) expected_ids.emplace_back(os.id);
+  std::vector<std::wstring> ids;
+  for (const XmlElement& os :
+       At(elements, assembly + L"/" + Step(kCompatibility, L"compatibility") +
+                        L"/" + Step(kCompatibility, L"application") + L"/" +
+                        Step(kCompatibility, L"supportedOS"))) {
+    ids.push_back(os.attributes.at(L"Id"));
   }
-  // The program writes in the system's ANSI and OEM code pages.
-  EXPECT_EQ(manifest.find("activeCodePage"), std::string::npos) << manifest;
+  EXPECT_EQ(ids, expected_ids);
+
+  // The program writes in the system's ANSI and OEM code pages: no element
+  // of any namespace sets one.
+  for (const XmlElement& element : elements) {
+    EXPECT_FALSE(element.path.ends_with(L"}activeCodePage")) << element.path;
+  }
 }
 
 }  // namespace

@@ -43,7 +43,8 @@ bool IsMersenneNumber(std::int32_t x) {
 // The first answer for a k is therefore the answer for every later element
 // with that k, and is kept for the rest of the selection: as bit k of
 // `answered`, and, when it selects, of `selected`, where x + 1 is that bit.
-std::optional<Failure> SelectMersenneNumbers(std::int32_t read) {
+std::optional<Failure> SelectMersenneNumbers(
+    std::int32_t read, bool (*is_mersenne_number)(std::int32_t)) {
   if (auto failure = SetLength(MersenneNumbers, ArrayA.Length())) {
     return failure;
   }
@@ -59,7 +60,7 @@ std::optional<Failure> SelectMersenneNumbers(std::int32_t read) {
     if ((bits & next) != 0) continue;
     if ((answered & next) == 0) {
       answered |= next;
-      if (IsMersenneNumber(x)) selected |= next;
+      if (is_mersenne_number(x)) selected |= next;
     }
     // Counted apart, so that the stores into the array need not reload it.
     if ((selected & next) != 0) MersenneNumbers[count++] = x;

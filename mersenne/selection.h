@@ -26,8 +26,11 @@ bool IsMersenneNumber(std::int32_t x);
 // those for which IsMersenneNumber is true. It is asked at most once for each
 // power of two, and never for an element that cannot be selected. Only the
 // first `read` elements are looked at: the input never reached the others,
-// which are 0, and 0 is never selected.
-[[nodiscard]] std::optional<Failure> SelectMersenneNumbers(std::int32_t read);
+// which are 0, and 0 is never selected. A test puts a test of its own that
+// answers as IsMersenneNumber does in its place, to see when it is asked.
+[[nodiscard]] std::optional<Failure> SelectMersenneNumbers(
+    std::int32_t read,
+    bool (*is_mersenne_number)(std::int32_t) = IsMersenneNumber);
 
 }  // namespace mersenne
 

@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -126,5 +127,40 @@ INSTANTIATE_TEST_SUITE_P(
               return elements;
             }}),
     [](const auto& info) { return info.param.name; });
+
+// The elements that the search was asked about, in order.
+std::vector<std::int32_t> asked;
+
+bool IsMersenneNumberAsked(std::int32_t x) {
+  asked.push_back(x);
+  return IsMersenneNumber(x);
+}
+
+// Each power of two once, and only where the element can be 2^k - 1: every
+// element twice, in any order.
+TEST(SelectionSearch, IsAskedOnceForEachElementOneBelowAPowerOfTwo) {
+  std::vector<std::int32_t> elements = Elements();
+  elements.insert(elements.end(), elements.begin(), elements.end());
+  std::shuffle(elements.begin(), elements.end(), std::mt19937(19));
+  ASSERT_EQ(SetLength(ArrayA, static_cast<std::int32_t>(elements.size())),
+            std::nullopt);
+  std::set<std::int32_t> below_a_power_of_two;
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    ArrayA[static_cast<std::int32_t>(i)] = elements[i];
+    for (int k = 0; k <= 31; ++k) {
+      if (std::int64_t{elements[i]} + 1 == std::int64_t{1} << k) {
+        below_a_power_of_two.insert(elements[i]);
+      }
+    }
+  }
+  asked.clear();
+  ASSERT_EQ(SelectMersenneNumbers(ArrayA.Length(), IsMersenneNumberAsked),
+            std::nullopt);
+  std::vector<std::int32_t> asked_sorted = asked;
+  std::sort(asked_sorted.begin(), asked_sorted.end());
+  EXPECT_EQ(asked_sorted,
+            std::vector<std::int32_t>(below_a_power_of_two.begin(),
+                                      below_a_power_of_two.end()));
+}
 }  // namespace
 }  // namespace mersenne

@@ -62,6 +62,10 @@ void TextConsole::Flush() {
   if (error) Fail(error);
 }
 
+void TextConsole::CloseOutput() {
+  if (const std::error_code error = streams_.CloseOutput()) Fail(error);
+}
+
 void TextConsole::Append(std::string_view bytes) {
   while (!Failed() && !bytes.empty()) {
     if (output_size_ == output_.size()) {

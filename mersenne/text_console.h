@@ -59,6 +59,10 @@ class TextConsole {
   // Delivers what the buffer holds, even after a failure. Bytes that could
   // not be delivered are dropped.
   void Flush();
+  // Closes standard output once the last write step is delivered. Its
+  // failure is that of a write: the system may report a write's error only
+  // at the close.
+  void CloseOutput();
 
   // Skips the bytes of value 32 or less, then reads a word of at most 32
   // bytes as a decimal integer with an optional sign. 0 when the input ends

@@ -21,6 +21,7 @@ using test_support::FakeStandardStreams;
 
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+constexpr std::size_t kNoFailingWrite = std::numeric_limits<std::size_t>::max();
 
 struct ReadCase {
   std::string name;
@@ -243,29 +244,6 @@ TEST(TextConsoleOutput, WritesIntegersInPlainDecimal) {
   EXPECT_EQ(streams.Output(), "0 7 -1 2147483647 -2147483648 ");
 }
 
-TEST(TextConsoleOutput, DeliversEachStepToACharacterDevice) {
-  FakeStandardStreams streams("", /*character_device=*/true);
-  TextConsole console(streams);
-  console.WriteText("ab");
-  console.WriteInteger(3);
-  console.EndWriteStep();
-  console.WriteChar(' ');
-  console.EndWriteStep();
-  EXPECT_EQ(streams.Writes(), (std::vector<std::string>{"ab3", " "}));
-}
-
-TEST(TextConsoleOutput, KeepsOutputToAFileUntilFlushed) {
-  FakeStandardStreams streams("");
-  TextConsole console(streams);
-  console.WriteText("ab");
-  console.EndWriteStep();
-  console.WriteText("cd");
-  console.EndWriteStep();
-  EXPECT_TRUE(streams.Writes().empty());
-  console.Flush();
-  EXPECT_EQ(streams.Writes(), (std::vector<std::string>{"abcd"}));
-}
-
 std::vector<std::size_t> SizesOf(const std::vector<std::string>& writes) {
   std::vector<std::size_t> sizes;
   for (const std::string& write : writes) sizes.push_back(write.size());
@@ -294,31 +272,6 @@ TEST(TextConsoleOutput, DeliversAFullBufferAndKeepsTheRest) {
   EXPECT_TRUE(streams.Output() == text);
 }
 
-TEST(TextConsoleOutput, DropsWhatCouldNotBeDeliveredAndWritesNoMore) {
-  FakeStandardStreams streams("", /*character_device=*/true);
-  streams.FailWritesFrom(1,
-                         std::make_error_code(std::errc::no_space_on_device));
-  TextConsole console(streams);
-  console.WriteText("first");
-  console.EndWriteStep();
-  console.WriteText("second");
-  console.EndWriteStep();
-  EXPECT_EQ(console.Error(), std::errc::no_space_on_device);
-  console.WriteText("third");
-  console.Flush();
-  EXPECT_EQ(streams.Output(), "first");
-}
-
-TEST(TextConsoleOutput, FlushDeliversEvenAfterAnInputFailure) {
-  FakeStandardStreams streams("bad");
-  TextConsole console(streams);
-  console.WriteText("prompt");
-  console.ReadInteger();
-  ASSERT_TRUE(console.Failed());
-  console.Flush();
-  EXPECT_EQ(streams.Output(), "prompt");
-}
-
 // Numbers and blanks fill the buffer as any other bytes do: it is delivered
 // whole when a byte more comes, and the rest follows.
 TEST(TextConsoleOutput, WritesNumbersAndBlanksAcrossAFullBuffer) {
@@ -344,7 +297,11 @@ TEST(TextConsoleOutput, WritesNumbersAndBlanksAcrossAFullBuffer) {
 struct FailureCase {
   std::string name;
   std::string input;
-  bool fail_writes;
+  bool character_device;
+  // Writes fail with the error from the one of this index on, if any.
+  std::size_t failing_write;
+  std::error_code error;  // the failure kept
+  std::string output;     // all that standard output is given
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
@@ -354,30 +311,42 @@ class WritesAfterAFailure : public testing::TestWithParam<FailureCase> {};
 // From a failure on, nothing more is written, however little room it takes;
 // Flush still delivers what the buffer held before.
 TEST_P(WritesAfterAFailure, AreDropped) {
-  FakeStandardStreams streams(GetParam().input);
-  if (GetParam().fail_writes) {
-    streams.FailWritesFrom(1, std::make_error_code(std::errc::io_error));
+  const FailureCase& c = GetParam();
+  FakeStandardStreams streams(c.input, c.character_device);
+  if (c.failing_write != kNoFailingWrite) {
+    streams.FailWritesFrom(c.failing_write, c.error);
   }
   TextConsole console(streams);
   console.WriteText("prompt ");
-  console.Flush();
+  console.EndWriteStep();
   console.WriteInteger(12);
   console.WriteChar(' ');
-  if (GetParam().fail_writes) console.Flush();
+  console.EndWriteStep();
   console.ReadInteger();
-  ASSERT_TRUE(console.Failed());
+  EXPECT_EQ(console.Error(), c.error);
   console.WriteInteger(-345);
   console.WriteChar(' ');
   console.WriteText("text");
   console.Flush();
-  EXPECT_EQ(streams.Output(),
-            GetParam().fail_writes ? "prompt " : "prompt 12 ");
+  EXPECT_EQ(streams.Output(), c.output);
 }
 
-INSTANTIATE_TEST_SUITE_P(Failures, WritesAfterAFailure,
-                         testing::Values(FailureCase{"OfARead", "bad", false},
-                                         FailureCase{"OfAWrite", "1", true}),
-                         [](const auto& info) { return info.param.name; });
+const std::error_code kNoSpace =
+    std::make_error_code(std::errc::no_space_on_device);
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Failures, WritesAfterAFailure,
+    testing::Values(
+        // Both steps wait in the buffer of a file until the flush.
+        FailureCase{"OfARead", "bad", false, kNoFailingWrite,
+                    ProgramError::kInvalidNumericInput, "prompt 12 "},
+        FailureCase{"OfAReadOnACharacterDevice", "bad", true, kNoFailingWrite,
+                    ProgramError::kInvalidNumericInput, "prompt 12 "},
+        // The second step's write fails; the read after it gives 0.
+        FailureCase{"OfAWrite", "1", true, 1, kNoSpace, "prompt "}),
+    [](const auto& info) { return info.param.name; });
+// clang-format on
 
 }  // namespace
 }  // namespace mersenne

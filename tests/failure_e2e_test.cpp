@@ -1,21 +1,20 @@
 // The failure stop of the built program: what standard output holds first,
 // the report on standard error, exit status 1, and never a signal.
 
-#include <cxxabi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <csignal>
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "tests/program_run.h"
+#include "tests/support/code_location.h"
 #include "tests/support/code_pages.h"
 #include "tests/support/expected_output.h"
 
@@ -393,97 +392,9 @@ TEST(ModuleName, IsTheLastPartOfThePathStartedBy) {
   EXPECT_EQ(ModuleNamed(outcome), "other-name");
 }
 
-// A function's own name, without its namespaces and parameters, from what
-// addr2line gives: a plain name, or a mangled one, which on Windows has lost
-// its leading underscore.
-std::string BareFunctionName(std::string name) {
-  name = name.substr(0, name.find('\n'));
-  if (name.rfind("ZN", 0) == 0) name.insert(0, "_");
-  int status = -1;
-  char* demangled =
-      abi::__cxa_demangle(name.c_str(), nullptr, nullptr, &status);
-  if (status == 0) name = demangled;
-  std::free(demangled);
-  const std::string anonymous = "(anonymous namespace)::";
-  for (std::size_t at; (at = name.find(anonymous)) != std::string::npos;) {
-    name.erase(at, anonymous.size());
-  }
-  name = name.substr(0, name.find('('));
-  const std::size_t qualifier = name.rfind("::");
-  return qualifier == std::string::npos ? name : name.substr(qualifier + 2);
-}
-
-// What addr2line names for an address in the program.
-struct CodeLocation {
-  std::string function;  // its own name
-  std::string file;      // without its folders
-  int line = 0;
-};
-
-CodeLocation CodeLocationOf(const std::string& address) {
-  const std::string command = TargetUnderTest().addr2line + " -f -e '" +
-                              ProgramPath() + "' 0x" + address;
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return {};
-  char function[4096] = {};
-  char location[4096] = {};
-  const bool read = std::fgets(function, sizeof function, pipe) != nullptr &&
-                    std::fgets(location, sizeof location, pipe) != nullptr;
-  pclose(pipe);
-  if (!read) return {};
-  // "/path/to/dialogue.cpp:123", perhaps with " (discriminator 1)" after it
-  const std::string path(location);
-  const std::size_t file_start = path.find_last_of("/\\") + 1;
-  const std::size_t colon = path.find(':', file_start);
-  return {BareFunctionName(function),
-          path.substr(file_start, colon - file_start),
-          std::atoi(path.c_str() + colon + 1)};
-}
-
-// A check of a source file of mersenne/ found by the statements of its
-// step, as the source reads when the test runs: consecutive lines, blank lines
-// and comments left aside, that hold them in order, the check last. The step is
-// found once.
-using Step = std::vector<std::string>;
-
-struct NumberedLine {
-  int number;
-  std::string text;
-};
-
-std::vector<NumberedLine> StatementLines(const std::string& file) {
-  std::ifstream source(MERSENNE_SOURCE_DIR "/mersenne/" + file);
-  std::vector<NumberedLine> lines;
-  int number = 0;
-  for (std::string text; std::getline(source, text);) {
-    ++number;
-    const std::size_t start = text.find_first_not_of(' ');
-    if (start != std::string::npos && text.compare(start, 2, "//") != 0) {
-      lines.push_back({number, text});
-    }
-  }
-  return lines;
-}
-
-// The number of the check's line; 0 if the step is not found once.
-int LineOfTheCheck(const std::string& file, const Step& step) {
-  const std::vector<NumberedLine> lines = StatementLines(file);
-  int found = 0;
-  for (std::size_t first = 0; first + step.size() <= lines.size(); ++first) {
-    bool matches = true;
-    for (std::size_t i = 0; i < step.size() && matches; ++i) {
-      matches = lines[first + i].text.find(step[i]) != std::string::npos;
-    }
-    if (!matches) continue;
-    if (found != 0) {
-      ADD_FAILURE() << "the step is in " << file << " more than once";
-      return 0;
-    }
-    found = lines[first + step.size() - 1].number;
-  }
-  if (found == 0) ADD_FAILURE() << "the step is not in " << file;
-  return found;
-}
+using test_support::CodeLocation;
+using test_support::LineOfTheCheck;
+using test_support::Step;
 
 struct AddressCase {
   std::string name;
@@ -491,10 +402,12 @@ struct AddressCase {
   // Where the failing check may be named: its own function, or the one
   // that the compiler may have put it into.
   std::vector<std::string> functions;
-  // The step whose check, one of RunDialogue's own, the case is held to.
-  Step step{};
+  // The step whose check the case is held to.
+  Step step;
   // The source file of the failing check.
   std::string file = "dialogue.cpp";
+  // The launch is strace's, which makes the failing call fail.
+  bool under_strace = false;
 };
 
 void PrintTo(const AddressCase& c, std::ostream* os) { *os << c.name; }
@@ -503,23 +416,40 @@ class ReportedAddress : public testing::TestWithParam<AddressCase> {};
 
 TEST_P(ReportedAddress, NamesTheFunctionAndLineOfTheFailingCheck) {
   const AddressCase& c = GetParam();
-  const ParsedReport report = ParseReport(RunProgram(c.launch).error);
-  const CodeLocation location = CodeLocationOf(report.address);
+  if (c.under_strace && StraceProgram().empty()) {
+    GTEST_SKIP() << "strace is not installed (.ci/install-test-tools "
+                    "installs it)";
+  }
+  const Outcome outcome = RunProgram(c.launch);
+  if (c.under_strace && outcome.error.starts_with("strace: ")) {
+    GTEST_SKIP() << "strace cannot trace here: " << outcome.error;
+  }
+  const ParsedReport report = ParseReport(outcome.error);
+  const CodeLocation location = test_support::CodeLocationOf(
+      TargetUnderTest().addr2line, ProgramPath(),
+      static_cast<std::uint32_t>(std::stoul(report.address, nullptr, 16)));
   EXPECT_EQ(location.file, c.file) << report.address;
   EXPECT_NE(
       std::find(c.functions.begin(), c.functions.end(), location.function),
       c.functions.end())
       << report.address << " names " << location.function;
-  if (!c.step.empty()) {
-    EXPECT_EQ(location.line, LineOfTheCheck(c.file, c.step))
-        << report.address << " names line " << location.line
-        << ", not the check of the step ending in "
-        << testing::PrintToString(c.step.back());
-  }
+  EXPECT_EQ(location.line, LineOfTheCheck(c.file, c.step))
+      << report.address << " names line " << location.line
+      << ", not the check of the step ending in "
+      << testing::PrintToString(c.step.back());
 }
 
 const std::string kRunDialogue = "RunDialogue";
 const std::string kCheck = "CheckInOut(console)";
+
+// A close of standard output that fails with EIO, as strace makes it fail:
+// the only call it traces is the close of /dev/null, the output.
+Launch CloseFails() {
+  return UnderStrace(StraceProgram(),
+                     {.input = "1\n7\n\n", .output = Output::kDevNull},
+                     {"-o", "/dev/null", "-P", "/dev/null", "-e", "trace=close",
+                      "-e", "inject=close:error=EIO"});
+}
 
 std::vector<AddressCase> AddressCases() {
   std::vector<AddressCase> cases{
@@ -528,12 +458,22 @@ std::vector<AddressCase> AddressCases() {
                   {kRunDialogue},
                   Step{"console.ReadInteger()", "console.SkipLine()", kCheck}},
       AddressCase{
-          "ElementWord", {.input = "1\nx"}, {"ReadElements", kRunDialogue}},
+          "ElementWord",
+          {.input = "1\nx"},
+          {"ReadElements", kRunDialogue},
+          Step{"console.ReadIntegers(", "ArrayA.Length() - read", kCheck}},
       AddressCase{
           "FirstPrompt",
           {.output = Output::kDevFull},
           {kRunDialogue},
           Step{"ToOemText(kCountPrompt)", "console.EndWriteStep()", kCheck}},
+      // The buffer fills with the numbers, and its write fails.
+      AddressCase{"NumberStep",
+                  {.input = ManySevens(100000), .output = Output::kReaderGone},
+                  {"WriteReport", kRunDialogue},
+                  Step{"console.WriteInteger(MersenneNumbers[k])",
+                       "console.WriteChar(' ')", "console.EndWriteStep()",
+                       "if (console.Failed())", kCheck}},
       AddressCase{"FinalFlush",
                   {.output = Output::kReaderGone},
                   {kRunDialogue},
@@ -546,8 +486,16 @@ std::vector<AddressCase> AddressCases() {
     cases.push_back({"SecondArray",
                      StorageRefused("10000000"),
                      {"SelectMersenneNumbers", kRunDialogue},
-                     {},
+                     Step{"SetLength(MersenneNumbers, ArrayA.Length())"},
                      "selection.cpp"});
+  }
+  if (!TargetUnderTest().windows) {
+    cases.push_back({"CloseOfTheOutput",
+                     CloseFails(),
+                     {kRunDialogue},
+                     Step{"console.CloseOutput()", kCheck},
+                     "dialogue.cpp",
+                     true});
   }
   return cases;
 }

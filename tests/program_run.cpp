@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
@@ -280,6 +281,34 @@ Outcome RunProgram(const Launch& launch) {
     close(output_file);
   }
   return outcome;
+}
+
+std::string StraceProgram() {
+  const char* path = std::getenv("PATH");
+  std::istringstream folders(path != nullptr ? path : "");
+  for (std::string folder; std::getline(folders, folder, ':');) {
+    const std::filesystem::path candidate =
+        std::filesystem::path(folder) / "strace";
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return {};
+}
+
+Launch UnderStrace(const std::string& strace, Launch launch,
+                   const std::vector<std::string>& options) {
+  launch.arguments = {strace};
+  launch.arguments.insert(launch.arguments.end(), options.begin(),
+                          options.end());
+  launch.arguments.insert(launch.arguments.end(), {"--", ProgramPath()});
+  launch.program = strace;
+  if (TargetUnderTest().sanitized) {
+    // LeakSanitizer cannot look at a process that is traced already.
+    const char* asan_options = std::getenv("ASAN_OPTIONS");
+    launch.environment = {std::string("ASAN_OPTIONS=") +
+                          (asan_options != nullptr ? asan_options : "") +
+                          ":detect_leaks=0"};
+  }
+  return launch;
 }
 
 }  // namespace end_to_end

@@ -87,6 +87,14 @@ std::vector<char*> NullTerminated(std::vector<std::string>& strings);
 // Starts the program, feeds it its input, and waits for it to end.
 Outcome RunProgram(const Launch& launch);
 
+// strace on the search path, or empty.
+std::string StraceProgram();
+
+// The launch as strace's, which starts the program under test with these
+// options.
+Launch UnderStrace(const std::string& strace, Launch launch,
+                   const std::vector<std::string>& options);
+
 }  // namespace end_to_end
 
 #endif  // MERSENNE_TESTS_PROGRAM_RUN_H_

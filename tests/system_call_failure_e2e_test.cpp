@@ -1,10 +1,12 @@
 // The built program under strace, which makes one of its system calls fail
 // at a time: every read and write of the standard streams that it makes once
-// it has started, and every call that maps or unmaps memory or moves the
-// break. A failed read or write ends the run in the failure stop with the
-// system's message; one that was interrupted or would have blocked is made
-// again and leaves the run as it was; refused memory gives the normal run or
-// the failure stop with EOutOfMemory. No call ends the run by a signal.
+// it has started, the close of standard output, and every call that maps or
+// unmaps memory or moves the break. A failed read, write or close ends the
+// run in the failure stop with the system's message; a read or write that
+// was interrupted or would have blocked is made again and leaves the run as
+// it was, and an interrupted close is no failure; refused memory gives the
+// normal run or the failure stop with EOutOfMemory. No call ends the run by
+// a signal.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -37,7 +39,7 @@ struct TracedCall {
   std::size_t position = 0;  // in the trace's list of calls
 };
 
-// The first argument, which for read and write is the descriptor.
+// The first argument, which for read, write and close is the descriptor.
 std::string FirstArgument(const TracedCall& call) {
   return call.arguments.substr(0, call.arguments.find(','));
 }
@@ -55,11 +57,24 @@ bool IsReadOrWrite(const TracedCall& call) {
   return call.name == "read" || call.name == "write";
 }
 
+// A call whose first argument is a descriptor.
+bool OnADescriptor(const TracedCall& call) {
+  return IsReadOrWrite(call) || call.name == "close";
+}
+
+bool OnTheOutput(const TracedCall& call) {
+  return OnADescriptor(call) && FirstArgument(call) == "1";
+}
+
+bool IsCloseOfTheOutput(const TracedCall& call) {
+  return call.name == "close" && OnTheOutput(call);
+}
+
 // "write #3 of fd 1", "mmap #9": the same call in every run of a launch,
 // whose addresses differ.
 std::string Describe(const TracedCall& call) {
   return call.name + " #" + std::to_string(call.occurrence) +
-         (IsReadOrWrite(call) ? " of fd " + FirstArgument(call) : "");
+         (OnADescriptor(call) ? " of fd " + FirstArgument(call) : "");
 }
 
 // A line that is no call (a signal, the end of the process) gives nothing.
@@ -115,18 +130,6 @@ std::vector<TracedCall> ParseTrace(std::istream& trace, std::string& end) {
   return calls;
 }
 
-// strace on the search path, or empty.
-std::string StraceProgram() {
-  const char* path = std::getenv("PATH");
-  std::istringstream folders(path != nullptr ? path : "");
-  for (std::string folder; std::getline(folders, folder, ':');) {
-    const std::filesystem::path candidate =
-        std::filesystem::path(folder) / "strace";
-    if (access(candidate.c_str(), X_OK) == 0) return candidate;
-  }
-  return {};
-}
-
 // A fresh file for strace to write its trace to, removed with the object.
 class TraceFile {
  public:
@@ -170,26 +173,20 @@ constexpr int kLongestString = 65536;
 // The program's run under strace, with these injections
 // ("inject=read:...") or none; the trace shows every string whole, in \x
 // escapes.
-TracedRun RunTraced(const std::string& strace, Launch launch,
+TracedRun RunTraced(const std::string& strace, const Launch& launch,
                     const std::vector<std::string>& injections) {
   const TraceFile trace_file;
-  launch.arguments = {strace, "-f",
-                      "-q",   "-xx",
-                      "-s",   std::to_string(kLongestString),
-                      "-o",   trace_file.Path()};
+  std::vector<std::string> options = {"-f",
+                                      "-q",
+                                      "-xx",
+                                      "-s",
+                                      std::to_string(kLongestString),
+                                      "-o",
+                                      trace_file.Path()};
   for (const std::string& injection : injections) {
-    launch.arguments.insert(launch.arguments.end(), {"-e", injection});
+    options.insert(options.end(), {"-e", injection});
   }
-  launch.arguments.insert(launch.arguments.end(), {"--", ProgramPath()});
-  launch.program = strace;
-  if (TargetUnderTest().sanitized) {
-    // LeakSanitizer cannot look at a process that is traced already.
-    const char* options = std::getenv("ASAN_OPTIONS");
-    launch.environment = {std::string("ASAN_OPTIONS=") +
-                          (options != nullptr ? options : "") +
-                          ":detect_leaks=0"};
-  }
-  TracedRun run{RunProgram(launch), {}, {}};
+  TracedRun run{RunProgram(UnderStrace(strace, launch, options)), {}, {}};
   std::ifstream trace(trace_file.Path());
   run.calls = ParseTrace(trace, run.end);
   if (launch.output == Output::kDevNull) {
@@ -304,6 +301,14 @@ constexpr char kStartUpHeapIsEnough[] =
 // The errors of a read or write that the program makes again.
 const std::vector<std::string> kMadeAgain = {"EINTR", "EAGAIN"};
 
+// The errors that a close reports of the writes it still had to deliver,
+// which end the run as a failed write would.
+const std::map<std::string, std::string> kCloseFailures = {
+    {"EIO", "Input/output error"},
+    {"ENOSPC", "No space left on device"},
+    {"EDQUOT", "Disk quota exceeded"},
+};
+
 class EverySystemCall : public testing::TestWithParam<SweepRun> {
  protected:
   void SetUp() override {
@@ -318,6 +323,14 @@ class EverySystemCall : public testing::TestWithParam<SweepRun> {
     }
     ASSERT_NE(EndOfStartUp(clean_.calls), clean_.calls.end())
         << "the trace shows no end of the loader's work";
+  }
+
+  // The closes of standard output in the clean run.
+  std::vector<TracedCall> ClosesOfTheOutput() const {
+    std::vector<TracedCall> closes;
+    std::copy_if(EndOfStartUp(clean_.calls), clean_.calls.end(),
+                 std::back_inserter(closes), IsCloseOfTheOutput);
+    return closes;
   }
 
   // The calls that the clean run made once it had started, of those that
@@ -463,6 +476,77 @@ TEST_P(EverySystemCall, InterruptedOrWouldBlockReadOrWriteIsMadeAgain) {
     for (const std::string& error : kMadeAgain) {
       SCOPED_TRACE(Describe(call) + " fails with " + error);
       ExpectTheNormalRun(FailingOnce(call, "error=" + error));
+    }
+  }
+}
+
+// Standard output is closed once, after its last write, and never by the
+// failure stop.
+TEST_P(EverySystemCall, OutputIsClosedOnceAfterItsLastWrite) {
+  const std::vector<TracedCall> closes = ClosesOfTheOutput();
+  if (EndsInTheFailureStopAnyway()) {
+    EXPECT_TRUE(closes.empty()) << "the failure stop closed standard output";
+    return;
+  }
+  ASSERT_EQ(closes.size(), 1U);
+  const auto last_call =
+      std::find_if(clean_.calls.rbegin(), clean_.calls.rend(), OnTheOutput);
+  EXPECT_EQ(Describe(*last_call), Describe(closes.front()))
+      << "standard output is used after its close";
+}
+
+// What the run does on standard output after the call at `position` of its
+// trace: nothing.
+void ExpectNoUseOfTheOutputAfter(const TracedRun& run, std::size_t position) {
+  const auto after = run.calls.begin() + static_cast<std::ptrdiff_t>(position);
+  const auto use = std::find_if(std::next(after), run.calls.end(), OnTheOutput);
+  EXPECT_TRUE(use == run.calls.end())
+      << Describe(*use) << " after the close of standard output";
+}
+
+// The report is the only output after the close: standard output is neither
+// written nor closed again.
+TEST_P(EverySystemCall, FailedCloseOfTheOutputEndsInTheFailureStop) {
+  if (EndsInTheFailureStopAnyway()) {
+    GTEST_SKIP() << "the run ends before standard output is closed";
+  }
+  for (const TracedCall& close : ClosesOfTheOutput()) {
+    for (const auto& [error, message] : kCloseFailures) {
+      SCOPED_TRACE(Describe(close) + " fails with " + error);
+      const TracedRun run =
+          Injecting({Injection("close", "error=" + error,
+                               std::to_string(close.occurrence))},
+                    close);
+      EXPECT_EQ(run.outcome.exit_status, 1);
+      EXPECT_TRUE(run.outcome.output == clean_.outcome.output)
+          << "standard output differs from the normal run's";
+      EXPECT_TRUE(std::regex_match(run.outcome.error,
+                                   FailureReport("EInOutError", message)))
+          << run.outcome.error;
+      const auto failed =
+          std::find_if(run.calls.begin(), run.calls.end(), Injected);
+      if (failed != run.calls.end()) {
+        ExpectNoUseOfTheOutputAfter(run, failed->position);
+      }
+    }
+  }
+}
+
+// Linux has released the descriptor all the same: it is not closed again.
+TEST_P(EverySystemCall, InterruptedCloseOfTheOutputIsNoFailure) {
+  if (EndsInTheFailureStopAnyway()) {
+    GTEST_SKIP() << "the run ends before standard output is closed";
+  }
+  for (const TracedCall& close : ClosesOfTheOutput()) {
+    SCOPED_TRACE(Describe(close) + " fails with EINTR");
+    const TracedRun run = Injecting(
+        {Injection("close", "error=EINTR", std::to_string(close.occurrence))},
+        close);
+    ExpectTheNormalRun(run.outcome);
+    const auto failed =
+        std::find_if(run.calls.begin(), run.calls.end(), Injected);
+    if (failed != run.calls.end()) {
+      ExpectNoUseOfTheOutputAfter(run, failed->position);
     }
   }
 }

@@ -15,12 +15,22 @@ host_console::ReadResult FakeStandardStreams::Read(std::span<char> buffer) {
 }
 
 std::error_code FakeStandardStreams::Write(std::span<const char> bytes) {
+  if (closes_ != 0) {
+    written_after_close_ = true;
+    writes_.emplace_back();
+    return std::make_error_code(std::errc::bad_file_descriptor);
+  }
   if (writes_.size() >= failing_write_) {
     writes_.emplace_back();
     return write_error_;
   }
   writes_.emplace_back(bytes.begin(), bytes.end());
   return {};
+}
+
+std::error_code FakeStandardStreams::CloseOutput() {
+  ++closes_;
+  return close_error_;
 }
 
 std::string FakeStandardStreams::Output() const {

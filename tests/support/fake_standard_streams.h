@@ -26,10 +26,13 @@ class FakeStandardStreams final : public host_console::StandardStreams {
     failing_write_ = index;
     write_error_ = error;
   }
+  // The close of standard output fails with error.
+  void FailCloseWith(std::error_code error) { close_error_ = error; }
 
   host_console::ReadResult Read(std::span<char> buffer) override;
   std::error_code Write(std::span<const char> bytes) override;
   bool OutputIsCharacterDevice() const override { return character_device_; }
+  std::error_code CloseOutput() override;
 
   // Every byte delivered, and each write call's bytes; a failed write
   // delivers nothing and is kept as empty.
@@ -37,6 +40,10 @@ class FakeStandardStreams final : public host_console::StandardStreams {
   const std::vector<std::string>& Writes() const { return writes_; }
   std::size_t ReadCalls() const { return read_calls_; }
   std::size_t InputLeft() const { return input_.size() - input_position_; }
+  // How often standard output was closed, and whether it was written to once
+  // it was: such a write fails with EBADF, as the system's would.
+  std::size_t Closes() const { return closes_; }
+  bool WrittenAfterClose() const { return written_after_close_; }
 
  private:
   std::string input_;
@@ -49,6 +56,9 @@ class FakeStandardStreams final : public host_console::StandardStreams {
   std::vector<std::string> writes_;
   std::size_t failing_write_ = std::numeric_limits<std::size_t>::max();
   std::error_code write_error_;
+  std::size_t closes_ = 0;
+  std::error_code close_error_;
+  bool written_after_close_ = false;
 };
 
 }  // namespace test_support
