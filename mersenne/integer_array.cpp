@@ -21,8 +21,6 @@ struct Storage {
 };
 
 #if defined(__linux__)
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
-
 // Fresh zero pages of a mapping of their own, or nullptr.
 void* MapZeros(std::size_t size) {
   void* const mapping = mmap(nullptr, size, PROT_READ | PROT_WRITE,
@@ -58,7 +56,7 @@ Storage MapInHugePages(std::size_t size) {
 // mapping of its own, as calloc's large blocks are too.
 Storage AllocateZeros(std::size_t size) {
 #if defined(__linux__)
-  if (size >= kHugePage) return MapInHugePages(size);
+  if (kArraysInHugePages && size >= kHugePage) return MapInHugePages(size);
 #endif
   return {static_cast<std::int32_t*>(std::calloc(size, 1)), {}};
 }

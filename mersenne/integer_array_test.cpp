@@ -39,13 +39,10 @@ TEST_P(LargeLengths, GiveZeroFilledElementsFromAHugePageOn) {
   array[0] = 1;
   array[last] = 2;
   EXPECT_EQ(array[0] + array[last], 3);
-#if defined(__linux__)
-  constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
   constexpr std::int32_t kHugePageLength = kHugePage / sizeof(std::int32_t);
-  if (GetParam() >= kHugePageLength) {
+  if (kArraysInHugePages && GetParam() >= kHugePageLength) {
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(&array[0]) % kHugePage, 0U);
   }
-#endif
   ASSERT_EQ(SetLength(array, 0), std::nullopt);
 }
 
