@@ -1,10 +1,14 @@
 #include "mersenne/dialogue.h"
 
+#include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
 #include "console_recoding/to_oem_text.h"
+#include "mersenne/decimal.h"
 #include "mersenne/failure.h"
 #include "mersenne/selection.h"
 
@@ -57,6 +61,37 @@ std::optional<Failure> ReadElements(TextConsole& console, std::int32_t& read) {
   return std::nullopt;
 }
 
+// The report's word for each selected element: its decimal form and the
+// blank after it. A selected element is 2^k - 1 for an exponent k from 2 to
+// 31, so the word of each such number is made once, by the writer the
+// console uses for every number, and an element's word is that of the power
+// of two above it: the same bytes as writing the number and then the blank.
+class ReportWords {
+ public:
+  ReportWords() {
+    for (int k = 2; k < kExponents; ++k) {
+      ShortText& word = words_[k];
+      const auto below_power =
+          static_cast<std::int32_t>((std::uint32_t{1} << k) - 1);
+      char* const end = WriteDecimal(word.bytes.data(), below_power);
+      *end = ' ';
+      word.size = static_cast<std::size_t>(end + 1 - word.bytes.data());
+    }
+  }
+  // The word of an element that the selection selected. Its power of two is
+  // never 0, which the top bit, that of k = 31, makes plain to the count.
+  const ShortText& Of(std::int32_t selected) const {
+    constexpr std::uint32_t kTopPower = std::uint32_t{1} << (kExponents - 1);
+    const std::uint32_t power = static_cast<std::uint32_t>(selected) + 1;
+    return words_[std::countr_zero(power | kTopPower)];
+  }
+
+ private:
+  static constexpr int kExponents = 32;
+  static_assert(kLongestInteger + 1 <= ShortText::kRoom);
+  std::array<ShortText, kExponents> words_{};
+};
+
 std::optional<Failure> WriteReport(TextConsole& console) {
   if (MersenneCount == 0) {
     console.WriteText(ToOemText(kNoneFound));
@@ -66,9 +101,12 @@ std::optional<Failure> WriteReport(TextConsole& console) {
   console.WriteText(ToOemText(kReportHeader));
   console.EndWriteStep();
   if (auto failure = CheckInOut(console)) return failure;
-  for (std::int32_t k = 0; k < MersenneCount; ++k) {
-    console.WriteInteger(MersenneNumbers[k]);
-    console.WriteChar(' ');
+  const ReportWords words;
+  // Read once: the writes below cannot change them.
+  const std::int32_t* const selected = &MersenneNumbers[0];
+  const std::int32_t count = MersenneCount;
+  for (std::int32_t k = 0; k < count; ++k) {
+    console.WriteShortText(words.Of(selected[k]));
     console.EndWriteStep();
     // The check of a number's step costs a test where the step went well;
     // CheckInOut, called only on a failure, still names this line.

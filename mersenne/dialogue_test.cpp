@@ -64,7 +64,14 @@ INSTANTIATE_TEST_SUITE_P(
                 Prompts("4") + Report("3 7 ")},
         RunCase{"CtrlZEndsTheInput", "3\n7\x1A 31 127\n",
                 Prompts("3") + Report("7 ")},
-        RunCase{"NoInputAtAll", "", Prompts("0") + NoneFound()}),
+        RunCase{"NoInputAtAll", "", Prompts("0") + NoneFound()},
+        // Each of the eight, of one to ten digits, among numbers one below
+        // other powers of two, some more than once.
+        RunCase{"EveryMersennePrimeInInputOrder",
+                "14\n2147483647 3 15 524287 131071 2047 8191 127 31 7 "
+                "2147483647 1 3 65535\n",
+                Prompts("14") + Report("2147483647 3 524287 131071 8191 127 "
+                                       "31 7 2147483647 3 ")}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Dialogue, PausesUntilTheLineAfterTheNumbers) {
@@ -291,9 +298,9 @@ TEST(ReportFailures, NameTheStepThatFailed) {
             LineOfTheCheck({"ToOemText(kReportHeader)",
                             "console.EndWriteStep()", "CheckInOut(console)"}));
   EXPECT_EQ(DialogueLineOf(first_number),
-            LineOfTheCheck({"console.WriteInteger(MersenneNumbers[k])",
-                            "console.WriteChar(' ')", "console.EndWriteStep()",
-                            "if (console.Failed())", "CheckInOut(console)"}));
+            LineOfTheCheck({"console.WriteShortText(words.Of(selected[k]))",
+                            "console.EndWriteStep()", "if (console.Failed())",
+                            "CheckInOut(console)"}));
 }
 
 }  // namespace

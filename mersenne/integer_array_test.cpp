@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <fstream>
 #include <optional>
+#include <string>
+
+#if defined(__linux__)
+#include <sys/resource.h>
+#endif
 
 #include "mersenne/failure.h"
 
@@ -21,6 +28,69 @@ TEST(SetLength, GivesZeroFilledElements) {
   ASSERT_EQ(SetLength(array, 0), std::nullopt);
   EXPECT_EQ(array.Length(), 0);
 }
+
+class LargeLengths : public testing::TestWithParam<std::int32_t> {};
+
+// Around the 2 MiB from which an array is given huge pages, and with a last
+// huge page that reaches past the end: every element is there and 0 until
+// written, and the storage begins on a huge page's boundary.
+TEST_P(LargeLengths, GiveZeroFilledElementsFromAHugePageOn) {
+  IntegerArray array;
+  ASSERT_EQ(SetLength(array, GetParam()), std::nullopt);
+  ASSERT_EQ(array.Length(), GetParam());
+  const std::int32_t last = GetParam() - 1;
+  EXPECT_EQ(array[0], 0);
+  EXPECT_EQ(array[last / 2], 0);
+  EXPECT_EQ(array[last], 0);
+  array[0] = 1;
+  array[last] = 2;
+  EXPECT_EQ(array[0] + array[last], 3);
+  constexpr std::int32_t kHugePageLength = kHugePage / sizeof(std::int32_t);
+  if (kArraysInHugePages && GetParam() >= kHugePageLength) {
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(&array[0]) % kHugePage, 0U);
+  }
+  ASSERT_EQ(SetLength(array, 0), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(AroundTwoMebibytes, LargeLengths,
+                         testing::Values(524287, 524288, 524289, 1000000,
+                                         1048576));
+
+#if defined(__linux__)
+// The address space this process has mapped, from the system's own count.
+rlim_t MappedBytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.starts_with("VmSize:")) {
+      return std::stoull(line.substr(line.find_first_of("0123456789"))) * 1024;
+    }
+  }
+  return 0;
+}
+
+// With room for the array's own size but not for the reserve that finds a
+// huge page's boundary, the array still gets its elements, in small pages.
+TEST(SetLength, GivesTheElementsWhereTheReserveIsRefused) {
+  if (!kArraysInHugePages) GTEST_SKIP() << "the arrays come from calloc";
+  constexpr std::int32_t kLength = 1000000;  // 4 MB; the reserve takes 6 MiB
+  rlimit limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_AS, &limit), 0);
+  const rlim_t mapped = MappedBytes();
+  ASSERT_NE(mapped, 0U);
+  rlimit tight = limit;
+  tight.rlim_cur = mapped + 5 * kHugePage / 2;
+  IntegerArray array;
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
+  const std::optional<Failure> failure = SetLength(array, kLength);
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &limit), 0);
+  ASSERT_EQ(failure, std::nullopt);
+  ASSERT_EQ(array.Length(), kLength);
+  EXPECT_EQ(array[kLength - 1], 0);
+  array[kLength - 1] = 1;
+  EXPECT_EQ(array[kLength - 1], 1);
+}
+#endif
 
 class SetLengthOutOfRange : public testing::TestWithParam<std::int32_t> {};
 

@@ -48,11 +48,17 @@ std::optional<Failure> SelectMersenneNumbers(
   if (auto failure = SetLength(MersenneNumbers, ArrayA.Length())) {
     return failure;
   }
+  MersenneCount = 0;
+  // With nothing read, the arrays may have no element to point at.
+  if (read == 0) return std::nullopt;
+  // Read once: the stores below cannot change where the arrays are.
+  const std::int32_t* const elements = &ArrayA[0];
+  std::int32_t* const kept = &MersenneNumbers[0];
   std::int32_t count = 0;
   std::uint32_t answered = 0;
   std::uint32_t selected = 0;
   for (std::int32_t i = 0; i < read; ++i) {
-    const std::int32_t x = ArrayA[i];
+    const std::int32_t x = elements[i];
     if (x < 0) continue;
     // x + 1 fits in 32 unsigned bits, 2147483647 + 1 as well.
     const auto bits = static_cast<std::uint32_t>(x);
@@ -63,7 +69,7 @@ std::optional<Failure> SelectMersenneNumbers(
       if (is_mersenne_number(x)) selected |= next;
     }
     // Counted apart, so that the stores into the array need not reload it.
-    if ((selected & next) != 0) MersenneNumbers[count++] = x;
+    if ((selected & next) != 0) kept[count++] = x;
   }
   MersenneCount = count;
   return std::nullopt;

@@ -468,12 +468,12 @@ std::vector<AddressCase> AddressCases() {
           {kRunDialogue},
           Step{"ToOemText(kCountPrompt)", "console.EndWriteStep()", kCheck}},
       // The buffer fills with the numbers, and its write fails.
-      AddressCase{"NumberStep",
-                  {.input = ManySevens(100000), .output = Output::kReaderGone},
-                  {"WriteReport", kRunDialogue},
-                  Step{"console.WriteInteger(MersenneNumbers[k])",
-                       "console.WriteChar(' ')", "console.EndWriteStep()",
-                       "if (console.Failed())", kCheck}},
+      AddressCase{
+          "NumberStep",
+          {.input = ManySevens(100000), .output = Output::kReaderGone},
+          {"WriteReport", kRunDialogue},
+          Step{"console.WriteShortText(words.Of(selected[k]))",
+               "console.EndWriteStep()", "if (console.Failed())", kCheck}},
       AddressCase{"FinalFlush",
                   {.output = Output::kReaderGone},
                   {kRunDialogue},
