@@ -130,7 +130,7 @@ TEST(Arguments, AreIgnoredAndDoNotNameTheModule) {
 // Sized but never written, the two arrays of this count, 2 GiB each, are the
 // system's zeroed pages and cost no memory.
 TEST(LargestCount, RunsToItsEndWithoutTouchingItsStorage) {
-  if (TargetUnderTest().windows) {
+  if (TargetUnderTest().has_32_bit_addresses) {
     GTEST_SKIP() << "a 32-bit process cannot have 2 GiB for one array; the "
                     "storage failure tests cover it";
   }
