@@ -1,9 +1,16 @@
 #include "mersenne/instruction_sets.h"
 
+#include <array>
+#include <cstdlib>
+
 namespace mersenne {
 namespace {
 
+constexpr std::array kLevels = {InstructionSet::kPlain, InstructionSet::kScalar,
+                                InstructionSet::kSsse3, InstructionSet::kAvx2};
+
 InstructionSet DetectInstructionSet() {
+#if defined(__x86_64__) || defined(__i386__)
   // The compiler's run-time check also asks the system whether it saves the
   // vector registers that a level needs.
   __builtin_cpu_init();
@@ -14,6 +21,7 @@ InstructionSet DetectInstructionSet() {
   if (__builtin_cpu_supports("sse2") && __builtin_cpu_supports("ssse3")) {
     return InstructionSet::kSsse3;
   }
+#endif
   return InstructionSet::kScalar;
 }
 
@@ -25,16 +33,18 @@ InstructionSet BestInstructionSet() {
 }
 
 std::vector<InstructionSet> SupportedInstructionSets() {
-  std::vector<InstructionSet> levels{InstructionSet::kScalar};
-  while (levels.back() != BestInstructionSet()) {
-    levels.push_back(
-        static_cast<InstructionSet>(static_cast<int>(levels.back()) + 1));
+  std::vector<InstructionSet> levels;
+  for (const InstructionSet level : kLevels) {
+    levels.push_back(level);
+    if (level == BestInstructionSet()) break;
   }
   return levels;
 }
 
 std::string_view InstructionSetName(InstructionSet level) {
   switch (level) {
+    case InstructionSet::kPlain:
+      return "plain";
     case InstructionSet::kScalar:
       return "scalar";
     case InstructionSet::kSsse3:
@@ -43,6 +53,26 @@ std::string_view InstructionSetName(InstructionSet level) {
       return "avx2";
   }
   return {};
+}
+
+std::optional<InstructionSet> InstructionSetNamed(std::string_view name) {
+  for (const InstructionSet level : kLevels) {
+    if (InstructionSetName(level) == name) return level;
+  }
+  return std::nullopt;
+}
+
+InstructionSet ChooseInstructionSet(const char* value, InstructionSet best) {
+  if (value == nullptr) return best;
+  const std::optional<InstructionSet> named = InstructionSetNamed(value);
+  if (!named || *named > best) return best;
+  return *named;
+}
+
+InstructionSet ChosenInstructionSet() {
+  static const InstructionSet chosen = ChooseInstructionSet(
+      std::getenv(kInstructionSetVariable), BestInstructionSet());
+  return chosen;
 }
 
 }  // namespace mersenne

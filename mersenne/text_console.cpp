@@ -35,7 +35,9 @@ TextConsole::TextConsole(host_console::StandardStreams& streams,
                          InstructionSet level)
     : streams_(streams),
       output_is_character_device_(streams.OutputIsCharacterDevice()),
-      read_bulk_(BulkReaderFor(level)) {}
+      read_bulk_(BulkReaderFor(level)) {
+  Input()[input_size_] = kBulkInputEnd;
+}
 
 void TextConsole::WriteText(std::string_view console_text) {
   Append(console_text);
@@ -79,7 +81,7 @@ void TextConsole::Append(std::string_view bytes) {
 inline bool TextConsole::SkipSeparators() {
   do {
     while (input_position_ != input_size_) {
-      const auto byte = static_cast<unsigned char>(input_[input_position_]);
+      const auto byte = static_cast<unsigned char>(Input()[input_position_]);
       if (!IsSeparatorOrCtrlZ(byte)) return true;
       if (byte == kCtrlZ) {
         input_ended_ = true;
@@ -101,9 +103,9 @@ std::int32_t TextConsole::ReadInteger() {
 std::size_t TextConsole::ReadIntegers(std::span<std::int32_t> values) {
   std::size_t read = 0;
   while (read != values.size() && !Failed() && !InputHasEnded()) {
-    const BulkRead bulk = read_bulk_(
-        {input_.data() + input_position_, input_size_ - input_position_},
-        values.subspan(read));
+    const BulkRead bulk =
+        read_bulk_({Input() + input_position_, input_size_ - input_position_},
+                   values.subspan(read), bulk_cursor_);
     input_position_ += bulk.consumed;
     read += bulk.values;
     // The word that the bulk reader left, or the first of the next buffer.
@@ -139,7 +141,7 @@ void TextConsole::SkipLine() {
 
 int TextConsole::PeekByte() {
   if (input_position_ == input_size_ && !FillInput()) return kEndOfInput;
-  const auto byte = static_cast<unsigned char>(input_[input_position_]);
+  const auto byte = static_cast<unsigned char>(Input()[input_position_]);
   if (byte == kCtrlZ) {
     input_ended_ = true;
     return kEndOfInput;
@@ -149,8 +151,7 @@ int TextConsole::PeekByte() {
 
 bool TextConsole::FillInput() {
   if (input_ended_) return false;
-  const host_console::ReadResult result =
-      streams_.Read({input_.data(), kBufferSize});
+  const host_console::ReadResult result = streams_.Read({Input(), kBufferSize});
   if (result.error) {
     Fail(result.error);
     return false;
@@ -162,6 +163,8 @@ bool TextConsole::FillInput() {
   consumed_before_input_ += input_size_;
   input_position_ = 0;
   input_size_ = result.size;
+  Input()[input_size_] = kBulkInputEnd;
+  bulk_cursor_ = {};
   return true;
 }
 
