@@ -6,11 +6,13 @@
 namespace mersenne {
 namespace {
 
+// The levels of this processor's family, plainest first, and the best of
+// them that this processor has.
+#if defined(__x86_64__) || defined(__i386__)
 constexpr std::array kLevels = {InstructionSet::kPlain, InstructionSet::kScalar,
                                 InstructionSet::kSsse3, InstructionSet::kAvx2};
 
 InstructionSet DetectInstructionSet() {
-#if defined(__x86_64__) || defined(__i386__)
   // The compiler's run-time check also asks the system whether it saves the
   // vector registers that a level needs.
   __builtin_cpu_init();
@@ -21,9 +23,21 @@ InstructionSet DetectInstructionSet() {
   if (__builtin_cpu_supports("sse2") && __builtin_cpu_supports("ssse3")) {
     return InstructionSet::kSsse3;
   }
-#endif
   return InstructionSet::kScalar;
 }
+#elif defined(__aarch64__)
+constexpr std::array kLevels = {InstructionSet::kPlain, InstructionSet::kScalar,
+                                InstructionSet::kNeon};
+
+// Every AArch64 processor has NEON (Advanced SIMD), and Linux saves its
+// registers.
+InstructionSet DetectInstructionSet() { return InstructionSet::kNeon; }
+#else
+constexpr std::array kLevels = {InstructionSet::kPlain,
+                                InstructionSet::kScalar};
+
+InstructionSet DetectInstructionSet() { return InstructionSet::kScalar; }
+#endif
 
 }  // namespace
 
@@ -51,6 +65,8 @@ std::string_view InstructionSetName(InstructionSet level) {
       return "ssse3";
     case InstructionSet::kAvx2:
       return "avx2";
+    case InstructionSet::kNeon:
+      return "neon";
   }
   return {};
 }

@@ -8,15 +8,17 @@
 namespace mersenne {
 
 // The levels of the reader, from the plainest up; each level has all of the
-// ones below. kPlain reads every word with the simple reader alone, kScalar
-// adds the bulk reader's plain loop, and the rest are the levels of x86
-// vector instructions that its fast kernels are written for: kSsse3 is SSE2
-// and SSSE3, kAvx2 adds AVX2, BMI1 and BMI2.
-enum class InstructionSet { kPlain, kScalar, kSsse3, kAvx2 };
+// ones below it on the same processor. kPlain reads every word with the
+// simple reader alone, kScalar adds the bulk reader's plain loop, and the
+// rest are the levels of vector instructions that its fast kernels are
+// written for: on x86, kSsse3 is SSE2 and SSSE3, and kAvx2 adds AVX2, BMI1
+// and BMI2; on AArch64, kNeon. A processor of another family has the plain
+// levels alone.
+enum class InstructionSet { kPlain, kScalar, kSsse3, kAvx2, kNeon };
 
 // The highest level that this processor and its system support, found at the
-// first call and the same for the whole run: kScalar on a processor that is
-// no x86.
+// first call and the same for the whole run: kScalar on a processor with
+// no vector level.
 InstructionSet BestInstructionSet();
 
 // Every level up to the best, plainest first: the levels a test can run
