@@ -1,5 +1,6 @@
 #include "mersenne/instruction_sets.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -72,10 +73,12 @@ std::string_view InstructionSetName(InstructionSet level) {
 }
 
 std::optional<InstructionSet> InstructionSetNamed(std::string_view name) {
-  for (const InstructionSet level : kLevels) {
-    if (InstructionSetName(level) == name) return level;
-  }
-  return std::nullopt;
+  const auto* const named = std::find_if(
+      kLevels.begin(), kLevels.end(), [name](InstructionSet level) {
+        return InstructionSetName(level) == name;
+      });
+  if (named == kLevels.end()) return std::nullopt;
+  return *named;
 }
 
 InstructionSet ChooseInstructionSet(const char* value, InstructionSet best) {
