@@ -90,15 +90,16 @@ constexpr int kBytesBeforeTenDigits = kSlot - kMostDigits;
 constexpr std::uint64_t kBytesBeforeTenDigitsMask =
     (std::uint64_t{1} << kBytesBeforeTenDigits) - 1;
 
-// The gap of a word, the bytes between the separator of the word before it
-// and its own, is kept up to a slot: a longer gap is a longer word or more
-// separators, and keeps the whole slot. The mask of a word's gap is the 16
-// bytes from that offset on: 0xFF on the last `gap` of them.
-constexpr std::size_t kLongestGap = kSlot;
-using GapMasks = std::array<unsigned char, kSlot + kLongestGap>;
+// A word's slot keeps the bytes after the separator of the word before it,
+// `distance` bytes back from its own: a distance of more than a slot and a
+// byte is a longer word or more separators, and keeps the whole slot. The
+// mask of a distance is the 16 bytes from that offset on: 0xFF on the last
+// `distance` - 1 of them.
+constexpr std::size_t kFarthest = kSlot + 1;
+using GapMasks = std::array<unsigned char, kSlot + kFarthest>;
 constexpr GapMasks MakeGapMasks() {
   GapMasks masks{};
-  std::fill(masks.begin() + kSlot, masks.end(), 0xFF);
+  std::fill(masks.begin() + kFarthest, masks.end(), 0xFF);
   return masks;
 }
 constexpr GapMasks kGapMasks = MakeGapMasks();
@@ -361,41 +362,64 @@ struct Avx2 {
 // and at the end of a word whose last byte is a sign.
 template <class V>
 [[gnu::always_inline]] inline void Classify(BulkCursor& at) {
+  // Bytes that are no separator, digit or sign, and signs, are rare: their
+  // masks are made only when the window has one.
+  constexpr std::size_t kRegisters = kWindow / V::kSize;
+  constexpr std::uint64_t kRegisterBits = (std::uint64_t{1} << V::kSize) - 1;
+  std::array<V, kRegisters> known_bytes;
+  std::array<V, kRegisters> sign_bytes;
+  V all_known = V::Equal(V::Zero(), V::Zero());
+  V any_sign = V::Zero();
   std::uint64_t separators = 0;
-  std::uint64_t known = 0;
-  std::uint64_t signs = 0;
 #pragma GCC unroll 4
-  for (std::size_t i = 0; i < kWindow; i += V::kSize) {
-    const V bytes = V::Load(at.window + i);
+  for (std::size_t r = 0; r < kRegisters; ++r) {
+    const V bytes = V::Load(at.window + r * V::kSize);
     const V separator =
         V::AndNot(V::AtMost(bytes, V::Bytes(kLastSeparator)),
                   V::Equal(bytes, V::Bytes(static_cast<char>(kCtrlZ))));
     const V digit = V::LessSigned(V::Add(bytes, V::Bytes(kDigitShift)),
                                   V::Bytes(kDigitBelow));
-    const V sign =
+    sign_bytes[r] =
         V::Or(V::Equal(bytes, V::Bytes('+')), V::Equal(bytes, V::Bytes('-')));
-    separators |= V::Mask(separator) << i;
-    known |= V::Mask(V::Or(separator, V::Or(digit, sign))) << i;
-    signs |= V::Mask(sign) << i;
+    known_bytes[r] = V::Or(separator, V::Or(digit, sign_bytes[r]));
+    all_known = V::And(all_known, known_bytes[r]);
+    any_sign = V::Or(any_sign, sign_bytes[r]);
+    separators |= V::Mask(separator) << (r * V::kSize);
+  }
+  std::uint64_t known = kAllBits;
+  if (V::Mask(all_known) != kRegisterBits) {
+    known = 0;
+    for (std::size_t r = 0; r < kRegisters; ++r) {
+      known |= V::Mask(known_bytes[r]) << (r * V::kSize);
+    }
+  }
+  std::uint64_t signs = 0;
+  if (V::Mask(any_sign) != 0) {
+    for (std::size_t r = 0; r < kRegisters; ++r) {
+      signs |= V::Mask(sign_bytes[r]) << (r * V::kSize);
+    }
   }
   constexpr int kLast = kWindow - 1;
   const std::uint64_t in_words = ~separators;
   const std::uint64_t after_word = (in_words << 1) | (at.carry & 1);
   const std::uint64_t after_sign = (signs << 1) | (at.carry >> 1);
   at.ends = separators & after_word;
-  at.stops = ~known | (signs & after_word) | (at.ends & after_sign);
+  at.stops = ~known;
+  if ((signs | after_sign) != 0) {
+    at.stops |= (signs & after_word) | (at.ends & after_sign);
+  }
   at.carry = (in_words >> kLast) | ((signs >> kLast) << 1);
   at.signs = signs;
 }
 
-// The slot of the word whose separator is at `end`, `gap` bytes after the
-// separator of the word before it.
+// The slot of the word whose separator is at `end`, `distance` bytes after
+// the separator of the word before it.
 template <class V>
-[[gnu::always_inline]] inline void TakeSlot(const char* end, std::size_t gap,
-                                            Slot& slot) {
+[[gnu::always_inline]] inline void TakeSlot(const char* end,
+                                            std::size_t distance, Slot& slot) {
   using Lane = typename V::Lane;
-  Lane::Store(slot.data(),
-              Lane::And(Lane::Load(end - kSlot), Lane::Load(&kGapMasks[gap])));
+  Lane::Store(slot.data(), Lane::And(Lane::Load(end - kSlot),
+                                     Lane::Load(&kGapMasks[distance])));
 }
 
 // The lowest `count` bits of `bits`.
@@ -415,48 +439,62 @@ enum class Stop { kFull, kWord };
 // `last_end` is the separator of the last word taken, or the byte before
 // the first the read looks at.
 template <class V>
-[[gnu::always_inline]] inline Stop FindWords(BulkCursor& at,
-                                             const char*& last_end, Slot*& next,
-                                             Slot* const last,
+[[gnu::always_inline]] inline Stop FindWords(BulkCursor& cursor,
+                                             const char*& last_end,
+                                             Slot*& next, Slot* const last,
                                              std::uint64_t& signs) {
+  // The walk keeps its state in locals, which the slots' stores of bytes
+  // cannot reach: the compiler holds them in registers.
+  BulkCursor at = cursor;
+  // The separator of the word before, from the window's first byte.
+  auto before = static_cast<std::ptrdiff_t>(last_end - at.window);
+  Slot* slot = next;
+  std::uint64_t signs_seen = signs;
+  const auto leave = [&](Stop stop) {
+    cursor = at;
+    last_end = at.window + before;
+    next = slot;
+    signs = signs_seen;
+    return stop;
+  };
   for (;;) {
     // The ends below the lowest stop, ~stops & (stops - 1).
     std::uint64_t take = at.ends & ~at.stops & (at.stops - 1);
     bool full = false;
-    if (static_cast<std::size_t>(last - next) < kWordsPerWindow) [[unlikely]] {
-      const auto room = static_cast<std::size_t>(last - next);
+    if (static_cast<std::size_t>(last - slot) < kWordsPerWindow) [[unlikely]] {
+      const auto room = static_cast<std::size_t>(last - slot);
       full = static_cast<std::size_t>(std::popcount(take)) >= room;
       take = LowestBits(take, room);
     }
     at.ends &= ~take;
     for (; take != 0; take &= take - 1) {
-      const int bit = std::countr_zero(take);
-      const char* const end = at.window + bit;
-      auto gap = static_cast<std::size_t>(end - last_end - 1);
-      if (gap > kLongestGap) [[unlikely]] {
+      const std::ptrdiff_t end = std::countr_zero(take);
+      auto distance = static_cast<std::size_t>(end - before);
+      if (distance > kFarthest) [[unlikely]] {
         // The word is longer than a slot when the byte before the slot is
         // one of it: the bytes of the gap are separators, then the word.
         if (!IsSeparatorOrCtrlZ(
-                static_cast<unsigned char>(*(end - kSlot - 1)))) {
+                static_cast<unsigned char>(at.window[end - kFarthest]))) {
           at.ends |= take;
-          return Stop::kWord;
+          return leave(Stop::kWord);
         }
-        gap = kLongestGap;
+        distance = kFarthest;
       }
-      TakeSlot<V>(end, gap, *next++);
-      last_end = end;
+      TakeSlot<V>(at.window + end, distance, *slot++);
+      before = end;
     }
-    if (full) return Stop::kFull;
-    if (at.stops != 0) return Stop::kWord;
+    if (full) return leave(Stop::kFull);
+    if (at.stops != 0) return leave(Stop::kWord);
     at.window += kWindow;
+    before -= static_cast<std::ptrdiff_t>(kWindow);
     Classify<V>(at);
-    signs |= at.signs;
+    signs_seen |= at.signs;
   }
 }
 
 // Where a read starts: in the window that a read before it stopped in, when
-// the word before the start has ended there, or else in a window of its own
-// that starts there. The byte before the start is taken for a separator,
+// the word before the start has ended there (the start is a separator, or
+// follows one), or else in a window of its own that starts there. The byte before the start is taken for a separator,
 // as ReadInteger takes it, and is no part of the first word's gap; gives
 // it, as the separator of the word before.
 template <class V>
@@ -465,7 +503,8 @@ template <class V>
   const bool resumes =
       at.window != nullptr && start >= at.window &&
       start <= at.window + kWindow &&
-      IsSeparatorOrCtrlZ(static_cast<unsigned char>(start[-1]));
+      (IsSeparatorOrCtrlZ(static_cast<unsigned char>(start[-1])) ||
+       IsSeparatorOrCtrlZ(static_cast<unsigned char>(start[0])));
   if (!resumes) {
     at = {start};
     Classify<V>(at);
