@@ -634,6 +634,7 @@ template <class V>
         next + std::min(kBatchSlots, values.size() - read.values);
     const Stop stop = FindWords<V>(cursor, last_end, next, last, signs);
     const auto found = static_cast<std::size_t>(next - slots.data());
+    if (found == 0) return read;
     // The slots up to the next step hold no word, and give 0.
     for (std::size_t i = found; i % kSlotsPerStep != 0; ++i) slots[i] = {};
     const bool fit =
@@ -645,9 +646,7 @@ template <class V>
     }
     std::copy_n(numbers.begin(), found, values.subspan(read.values).begin());
     read.values += found;
-    if (found != 0) {
-      read.consumed = static_cast<std::size_t>(last_end - input.data());
-    }
+    read.consumed = static_cast<std::size_t>(last_end - input.data());
     if (stop == Stop::kWord || read.values == values.size()) return read;
   }
 }
