@@ -440,8 +440,8 @@ enum class Stop { kFull, kWord };
 // the first the read looks at.
 template <class V>
 [[gnu::always_inline]] inline Stop FindWords(BulkCursor& cursor,
-                                             const char*& last_end,
-                                             Slot*& next, Slot* const last,
+                                             const char*& last_end, Slot*& next,
+                                             Slot* const last,
                                              std::uint64_t& signs) {
   // The walk keeps its state in locals, which the slots' stores of bytes
   // cannot reach: the compiler holds them in registers.
@@ -494,9 +494,9 @@ template <class V>
 
 // Where a read starts: in the window that a read before it stopped in, when
 // the word before the start has ended there (the start is a separator, or
-// follows one), or else in a window of its own that starts there. The byte before the start is taken for a separator,
-// as ReadInteger takes it, and is no part of the first word's gap; gives
-// it, as the separator of the word before.
+// follows one), or else in a window of its own that starts there. The byte
+// before the start is taken for a separator, as ReadInteger takes it, and is no
+// part of the first word's gap; gives it, as the separator of the word before.
 template <class V>
 [[gnu::always_inline]] inline const char* StartWalk(const char* start,
                                                     BulkCursor& at) {
