@@ -32,19 +32,22 @@ BulkRead ReadWordsScalar(std::span<const char> input,
   std::size_t at = 0;
   while (read.values != values.size()) {
     while (separator_at(at)) ++at;
-    const std::size_t end = std::min(input.size(), at + kLongestBulkWord);
-    const bool negative = at < end && input[at] == '-';
-    if (at < end && IsSign(input[at])) ++at;
+    const std::size_t start = at;
+    const bool negative = at < input.size() && input[at] == '-';
+    if (at < input.size() && IsSign(input[at])) ++at;
     const std::size_t digits = at;
-    std::int64_t magnitude = 0;
-    for (; at < end && IsDigit(input[at]); ++at) {
-      magnitude = magnitude * 10 + (input[at] - '0');
-    }
-    const std::int64_t value = negative ? -magnitude : magnitude;
-    if (at == digits || !separator_at(at) || value < kSmallest ||
-        value > kLargest) {
+    while (at < input.size() && IsDigit(input[at])) ++at;
+    if (at == digits || !separator_at(at)) return read;
+    if (at - start > kLongestBulkWord) {
+      read.long_word_end = at;
       return read;
     }
+    std::int64_t magnitude = 0;
+    for (std::size_t digit = digits; digit != at; ++digit) {
+      magnitude = magnitude * 10 + (input[digit] - '0');
+    }
+    const std::int64_t value = negative ? -magnitude : magnitude;
+    if (value < kSmallest || value > kLargest) return read;
     values[read.values++] = static_cast<std::int32_t>(value);
     read.consumed = at;
   }
@@ -432,10 +435,12 @@ std::uint64_t LowestBits(std::uint64_t bits, std::size_t count) {
   return lowest;
 }
 
-enum class Stop { kFull, kWord };
+enum class Stop { kFull, kWord, kLongWord };
 
 // Stage 1: takes the words from `at` on into the slots from `next` up to
-// `last`: kWord when the next word is one that a bulk read does not take.
+// `last`: kWord when the next word is one that a bulk read does not take,
+// kLongWord when it is one of more than a slot's bytes, whose separator is
+// then the lowest of the cursor's ends.
 // `last_end` is the separator of the last word taken, or the byte before
 // the first the read looks at.
 template <class V>
@@ -476,7 +481,7 @@ template <class V>
         if (!IsSeparatorOrCtrlZ(
                 static_cast<unsigned char>(at.window[end - kFarthest]))) {
           at.ends |= take;
-          return leave(Stop::kWord);
+          return leave(Stop::kLongWord);
         }
         distance = kFarthest;
       }
@@ -600,6 +605,8 @@ BulkRead ReadOnPlainly(std::span<const char> input,
   const BulkRead rest = ReadWordsScalar(input.subspan(read.consumed),
                                         values.subspan(read.values), cursor);
   read.values += rest.values;
+  read.long_word_end =
+      rest.long_word_end == 0 ? 0 : read.consumed + rest.long_word_end;
   read.consumed += rest.consumed;
   return read;
 }
@@ -634,6 +641,10 @@ template <class V>
         next + std::min(kBatchSlots, values.size() - read.values);
     const Stop stop = FindWords<V>(cursor, last_end, next, last, signs);
     const auto found = static_cast<std::size_t>(next - slots.data());
+    if (stop == Stop::kLongWord) {
+      read.long_word_end = static_cast<std::size_t>(
+          cursor.window + std::countr_zero(cursor.ends) - input.data());
+    }
     if (found == 0) return read;
     // The slots up to the next step hold no word, and give 0.
     for (std::size_t i = found; i % kSlotsPerStep != 0; ++i) slots[i] = {};
@@ -647,7 +658,7 @@ template <class V>
     std::copy_n(numbers.begin(), found, values.subspan(read.values).begin());
     read.values += found;
     read.consumed = static_cast<std::size_t>(last_end - input.data());
-    if (stop == Stop::kWord || read.values == values.size()) return read;
+    if (stop != Stop::kFull || read.values == values.size()) return read;
   }
 }
 
