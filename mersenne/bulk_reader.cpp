@@ -478,8 +478,8 @@ template <class V>
       if (distance > kFarthest) [[unlikely]] {
         // The word is longer than a slot when the byte before the slot is
         // one of it: the bytes of the gap are separators, then the word.
-        if (!IsSeparatorOrCtrlZ(
-                static_cast<unsigned char>(at.window[end - kFarthest]))) {
+        if (!IsSeparatorOrCtrlZ(static_cast<unsigned char>(
+                at.window[end - static_cast<std::ptrdiff_t>(kFarthest)]))) {
           at.ends |= take;
           return leave(Stop::kLongWord);
         }
