@@ -86,12 +86,6 @@ constexpr std::size_t kWordsPerWindow = kWindow / 2;
 // back are cleared.
 constexpr std::size_t kSlot = kLongestBulkWord;
 using Slot = std::array<unsigned char, kSlot>;
-// A word of a value within the range has no digit but 0 in the first six
-// bytes of its slot: ten digits at most come after leading zeros.
-constexpr std::size_t kMostDigits = 10;
-constexpr int kBytesBeforeTenDigits = kSlot - kMostDigits;
-constexpr std::uint64_t kBytesBeforeTenDigitsMask =
-    (std::uint64_t{1} << kBytesBeforeTenDigits) - 1;
 
 // A word's slot keeps the bytes after the separator of the word before it,
 // `distance` bytes back from its own: a distance of more than a slot and a
@@ -188,9 +182,6 @@ struct Ssse3 {
   [[gnu::target("ssse3")]] static Ssse3 SubSaturated(const Ssse3& a,
                                                      const Ssse3& b) {
     return {_mm_subs_epu8(a.v, b.v)};
-  }
-  [[gnu::target("ssse3")]] static Ssse3 Max(const Ssse3& a, const Ssse3& b) {
-    return {_mm_max_epu8(a.v, b.v)};
   }
   // Unsigned bytes times signed bytes, each pair summed into 16 bits.
   [[gnu::target("ssse3")]] static Ssse3 MultiplyAddBytes(const Ssse3& a,
@@ -303,9 +294,6 @@ struct Avx2 {
   [[gnu::target("avx2")]] static Avx2 SubSaturated(const Avx2& a,
                                                    const Avx2& b) {
     return {_mm256_subs_epu8(a.v, b.v)};
-  }
-  [[gnu::target("avx2")]] static Avx2 Max(const Avx2& a, const Avx2& b) {
-    return {_mm256_max_epu8(a.v, b.v)};
   }
   [[gnu::target("avx2")]] static Avx2 MultiplyAddBytes(const Avx2& a,
                                                        const Avx2& b) {
@@ -471,16 +459,17 @@ template <class V>
       full = static_cast<std::size_t>(std::popcount(take)) >= room;
       take = LowestBits(take, room);
     }
-    at.ends &= ~take;
+    const std::uint64_t taken = take;
     for (; take != 0; take &= take - 1) {
       const std::ptrdiff_t end = std::countr_zero(take);
       auto distance = static_cast<std::size_t>(end - before);
       if (distance > kFarthest) [[unlikely]] {
         // The word is longer than a slot when the byte before the slot is
-        // one of it: the bytes of the gap are separators, then the word.
+        // one of it: the bytes between the separator before and the word
+        // are separators.
         if (!IsSeparatorOrCtrlZ(static_cast<unsigned char>(
                 at.window[end - static_cast<std::ptrdiff_t>(kFarthest)]))) {
-          at.ends |= take;
+          at.ends &= kAllBits << end;
           return leave(Stop::kLongWord);
         }
         distance = kFarthest;
@@ -488,8 +477,10 @@ template <class V>
       TakeSlot<V>(at.window + end, distance, *slot++);
       before = end;
     }
-    if (full) return leave(Stop::kFull);
-    if (at.stops != 0) return leave(Stop::kWord);
+    if (full || at.stops != 0) {
+      at.ends &= ~taken;
+      return leave(full ? Stop::kFull : Stop::kWord);
+    }
     at.window += kWindow;
     before -= static_cast<std::ptrdiff_t>(kWindow);
     Classify<V>(at);
@@ -558,24 +549,21 @@ template <class V, bool kSigned>
 }
 
 // Stage 2: the values of `count` slots, a step of four registers at a
-// time; false when a slot holds a digit other than 0 before its last ten
-// bytes or a value out of the range.
+// time; false when a slot holds a value out of the range. A digit other than
+// 0 in the first six bytes of a slot needs no test of its own: it gives the
+// upper half at least 100, and the value at least 10^10.
 template <class V, bool kSigned>
 [[gnu::always_inline]] inline bool Convert(const Slot* slots, std::size_t count,
                                            std::int32_t* values) {
   constexpr std::size_t kSlotsPerRegister = V::kSize / kSlot;
   constexpr std::size_t kSlotsPerStep = 4 * kSlotsPerRegister;
-  V largest_bytes = V::Zero();
   V any_value = V::Zero();
   for (std::size_t i = 0; i < count; i += kSlotsPerStep) {
-    const V slots_0 = V::Load(&slots[i]);
-    const V slots_1 = V::Load(&slots[i + kSlotsPerRegister]);
-    const V slots_2 = V::Load(&slots[i + 2 * kSlotsPerRegister]);
-    const V slots_3 = V::Load(&slots[i + 3 * kSlotsPerRegister]);
-    largest_bytes = V::Max(largest_bytes, V::Max(V::Max(slots_0, slots_1),
-                                                 V::Max(slots_2, slots_3)));
-    const V first = Values<V, kSigned>(slots_0, slots_1);
-    const V second = Values<V, kSigned>(slots_2, slots_3);
+    const V first = Values<V, kSigned>(V::Load(&slots[i]),
+                                       V::Load(&slots[i + kSlotsPerRegister]));
+    const V second =
+        Values<V, kSigned>(V::Load(&slots[i + 2 * kSlotsPerRegister]),
+                           V::Load(&slots[i + 3 * kSlotsPerRegister]));
     V::StoreLowerHalves(values + i, first, second);
     if constexpr (kSigned) {
       const V bias = V::Longs(kSignedBias);
@@ -586,16 +574,8 @@ template <class V, bool kSigned>
     }
   }
   constexpr std::uint64_t kLanesBits = (std::uint64_t{1} << V::kSize) - 1;
-  std::uint64_t leading_bytes = 0;
-  for (std::size_t lane = 0; lane < kSlotsPerRegister; ++lane) {
-    leading_bytes |= kBytesBeforeTenDigitsMask << (lane * kSlot);
-  }
   const V above = V::Longs(kSigned ? kAboveSigned : kAboveUnsigned);
-  const std::uint64_t leading_digits =
-      V::Mask(V::LessSigned(V::Bytes('0'), largest_bytes)) & leading_bytes;
-  const std::uint64_t in_range =
-      V::Mask(V::Equal(V::And(any_value, above), V::Zero()));
-  return leading_digits == 0 && in_range == kLanesBits;
+  return V::Mask(V::Equal(V::And(any_value, above), V::Zero())) == kLanesBits;
 }
 
 // The words after those of `read`, a byte at a time.
