@@ -357,8 +357,8 @@ template <class V>
   // masks are made only when the window has one.
   constexpr std::size_t kRegisters = kWindow / V::kSize;
   constexpr std::uint64_t kRegisterBits = (std::uint64_t{1} << V::kSize) - 1;
-  std::array<V, kRegisters> known_bytes;
-  std::array<V, kRegisters> sign_bytes;
+  std::array<V, kRegisters> known_bytes{};
+  std::array<V, kRegisters> sign_bytes{};
   V all_known = V::Equal(V::Zero(), V::Zero());
   V any_sign = V::Zero();
   std::uint64_t separators = 0;

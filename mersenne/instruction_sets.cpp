@@ -1,5 +1,6 @@
 #include "mersenne/instruction_sets.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -56,10 +57,11 @@ std::string_view InstructionSetName(InstructionSet level) {
 }
 
 std::optional<InstructionSet> InstructionSetNamed(std::string_view name) {
-  for (const InstructionSet level : kLevels) {
-    if (InstructionSetName(level) == name) return level;
-  }
-  return std::nullopt;
+  const auto* const level = std::find_if(
+      kLevels.begin(), kLevels.end(),
+      [name](InstructionSet l) { return InstructionSetName(l) == name; });
+  if (level == kLevels.end()) return std::nullopt;
+  return *level;
 }
 
 InstructionSet ChooseInstructionSet(const char* value, InstructionSet best) {
