@@ -34,19 +34,22 @@ BulkRead ReadWordsScalar(std::span<const char> input,
   std::size_t at = 0;
   while (read.values != values.size()) {
     while (separator_at(at)) ++at;
-    const std::size_t end = std::min(input.size(), at + kLongestBulkWord);
-    const bool negative = at < end && input[at] == '-';
-    if (at < end && IsSign(input[at])) ++at;
+    const std::size_t start = at;
+    const bool negative = at < input.size() && input[at] == '-';
+    if (at < input.size() && IsSign(input[at])) ++at;
     const std::size_t digits = at;
-    std::int64_t magnitude = 0;
-    for (; at < end && IsDigit(input[at]); ++at) {
-      magnitude = magnitude * 10 + (input[at] - '0');
-    }
-    const std::int64_t value = negative ? -magnitude : magnitude;
-    if (at == digits || !separator_at(at) || value < kSmallest ||
-        value > kLargest) {
+    while (at < input.size() && IsDigit(input[at])) ++at;
+    if (at == digits || !separator_at(at)) return read;
+    if (at - start > kLongestBulkWord) {
+      read.long_word_end = at;
       return read;
     }
+    std::int64_t magnitude = 0;
+    for (std::size_t digit = digits; digit != at; ++digit) {
+      magnitude = magnitude * 10 + (input[digit] - '0');
+    }
+    const std::int64_t value = negative ? -magnitude : magnitude;
+    if (value < kSmallest || value > kLargest) return read;
     values[read.values++] = static_cast<std::int32_t>(value);
     read.consumed = at;
   }
@@ -86,22 +89,17 @@ constexpr std::size_t kWordsPerWindow = kWindow / 2;
 // back are cleared.
 constexpr std::size_t kSlot = kLongestBulkWord;
 using Slot = std::array<unsigned char, kSlot>;
-// A word of a value within the range has no digit but 0 in the first six
-// bytes of its slot: ten digits at most come after leading zeros.
-constexpr std::size_t kMostDigits = 10;
-constexpr int kBytesBeforeTenDigits = kSlot - kMostDigits;
-constexpr std::uint64_t kBytesBeforeTenDigitsMask =
-    (std::uint64_t{1} << kBytesBeforeTenDigits) - 1;
 
-// The gap of a word, the bytes between the separator of the word before it
-// and its own, is kept up to a slot: a longer gap is a longer word or more
-// separators, and keeps the whole slot. The mask of a word's gap is the 16
-// bytes from that offset on: 0xFF on the last `gap` of them.
-constexpr std::size_t kLongestGap = kSlot;
-using GapMasks = std::array<unsigned char, kSlot + kLongestGap>;
+// A word's slot keeps the bytes after the separator of the word before it,
+// `distance` bytes back from its own: a distance of more than a slot and a
+// byte is a longer word or more separators, and keeps the whole slot. The
+// mask of a distance is the 16 bytes from that offset on: 0xFF on the last
+// `distance` - 1 of them.
+constexpr std::size_t kFarthest = kSlot + 1;
+using GapMasks = std::array<unsigned char, kSlot + kFarthest>;
 constexpr GapMasks MakeGapMasks() {
   GapMasks masks{};
-  std::fill(masks.begin() + kSlot, masks.end(), 0xFF);
+  std::fill(masks.begin() + kFarthest, masks.end(), 0xFF);
   return masks;
 }
 constexpr GapMasks kGapMasks = MakeGapMasks();
@@ -189,9 +187,6 @@ struct Ssse3 {
   [[gnu::target("ssse3")]] static Ssse3 SubSaturated(const Ssse3& a,
                                                      const Ssse3& b) {
     return {_mm_subs_epu8(a.v, b.v)};
-  }
-  [[gnu::target("ssse3")]] static Ssse3 Max(const Ssse3& a, const Ssse3& b) {
-    return {_mm_max_epu8(a.v, b.v)};
   }
   // Unsigned bytes times signed bytes, each pair summed into 16 bits.
   [[gnu::target("ssse3")]] static Ssse3 MultiplyAddBytes(const Ssse3& a,
@@ -305,9 +300,6 @@ struct Avx2 {
                                                    const Avx2& b) {
     return {_mm256_subs_epu8(a.v, b.v)};
   }
-  [[gnu::target("avx2")]] static Avx2 Max(const Avx2& a, const Avx2& b) {
-    return {_mm256_max_epu8(a.v, b.v)};
-  }
   [[gnu::target("avx2")]] static Avx2 MultiplyAddBytes(const Avx2& a,
                                                        const Avx2& b) {
     return {_mm256_maddubs_epi16(a.v, b.v)};
@@ -368,41 +360,64 @@ struct Avx2 {
 // and at the end of a word whose last byte is a sign.
 template <class V>
 [[gnu::always_inline]] inline void Classify(BulkCursor& at) {
+  // Bytes that are no separator, digit or sign, and signs, are rare: their
+  // masks are made only when the window has one.
+  constexpr std::size_t kRegisters = kWindow / V::kSize;
+  constexpr std::uint64_t kRegisterBits = (std::uint64_t{1} << V::kSize) - 1;
+  std::array<V, kRegisters> known_bytes{};
+  std::array<V, kRegisters> sign_bytes{};
+  V all_known = V::Equal(V::Zero(), V::Zero());
+  V any_sign = V::Zero();
   std::uint64_t separators = 0;
-  std::uint64_t known = 0;
-  std::uint64_t signs = 0;
 #pragma GCC unroll 4
-  for (std::size_t i = 0; i < kWindow; i += V::kSize) {
-    const V bytes = V::Load(at.window + i);
+  for (std::size_t r = 0; r < kRegisters; ++r) {
+    const V bytes = V::Load(at.window + r * V::kSize);
     const V separator =
         V::AndNot(V::AtMost(bytes, V::Bytes(kLastSeparator)),
                   V::Equal(bytes, V::Bytes(static_cast<char>(kCtrlZ))));
     const V digit = V::LessSigned(V::Add(bytes, V::Bytes(kDigitShift)),
                                   V::Bytes(kDigitBelow));
-    const V sign =
+    sign_bytes[r] =
         V::Or(V::Equal(bytes, V::Bytes('+')), V::Equal(bytes, V::Bytes('-')));
-    separators |= V::Mask(separator) << i;
-    known |= V::Mask(V::Or(separator, V::Or(digit, sign))) << i;
-    signs |= V::Mask(sign) << i;
+    known_bytes[r] = V::Or(separator, V::Or(digit, sign_bytes[r]));
+    all_known = V::And(all_known, known_bytes[r]);
+    any_sign = V::Or(any_sign, sign_bytes[r]);
+    separators |= V::Mask(separator) << (r * V::kSize);
+  }
+  std::uint64_t known = kAllBits;
+  if (V::Mask(all_known) != kRegisterBits) {
+    known = 0;
+    for (std::size_t r = 0; r < kRegisters; ++r) {
+      known |= V::Mask(known_bytes[r]) << (r * V::kSize);
+    }
+  }
+  std::uint64_t signs = 0;
+  if (V::Mask(any_sign) != 0) {
+    for (std::size_t r = 0; r < kRegisters; ++r) {
+      signs |= V::Mask(sign_bytes[r]) << (r * V::kSize);
+    }
   }
   constexpr int kLast = kWindow - 1;
   const std::uint64_t in_words = ~separators;
   const std::uint64_t after_word = (in_words << 1) | (at.carry & 1);
   const std::uint64_t after_sign = (signs << 1) | (at.carry >> 1);
   at.ends = separators & after_word;
-  at.stops = ~known | (signs & after_word) | (at.ends & after_sign);
+  at.stops = ~known;
+  if ((signs | after_sign) != 0) {
+    at.stops |= (signs & after_word) | (at.ends & after_sign);
+  }
   at.carry = (in_words >> kLast) | ((signs >> kLast) << 1);
   at.signs = signs;
 }
 
-// The slot of the word whose separator is at `end`, `gap` bytes after the
-// separator of the word before it.
+// The slot of the word whose separator is at `end`, `distance` bytes after
+// the separator of the word before it.
 template <class V>
-[[gnu::always_inline]] inline void TakeSlot(const char* end, std::size_t gap,
-                                            Slot& slot) {
+[[gnu::always_inline]] inline void TakeSlot(const char* end,
+                                            std::size_t distance, Slot& slot) {
   using Lane = typename V::Lane;
-  Lane::Store(slot.data(),
-              Lane::And(Lane::Load(end - kSlot), Lane::Load(&kGapMasks[gap])));
+  Lane::Store(slot.data(), Lane::And(Lane::Load(end - kSlot),
+                                     Lane::Load(&kGapMasks[distance])));
 }
 
 // The lowest `count` bits of `bits`.
@@ -415,64 +430,84 @@ std::uint64_t LowestBits(std::uint64_t bits, std::size_t count) {
   return lowest;
 }
 
-enum class Stop { kFull, kWord };
+enum class Stop { kFull, kWord, kLongWord };
 
 // Stage 1: takes the words from `at` on into the slots from `next` up to
-// `last`: kWord when the next word is one that a bulk read does not take.
+// `last`: kWord when the next word is one that a bulk read does not take,
+// kLongWord when it is one of more than a slot's bytes, whose separator is
+// then the lowest of the cursor's ends.
 // `last_end` is the separator of the last word taken, or the byte before
 // the first the read looks at.
 template <class V>
-[[gnu::always_inline]] inline Stop FindWords(BulkCursor& at,
+[[gnu::always_inline]] inline Stop FindWords(BulkCursor& cursor,
                                              const char*& last_end, Slot*& next,
                                              Slot* const last,
                                              std::uint64_t& signs) {
+  // The walk keeps its state in locals, which the slots' stores of bytes
+  // cannot reach: the compiler holds them in registers.
+  BulkCursor at = cursor;
+  // The separator of the word before, from the window's first byte.
+  auto before = static_cast<std::ptrdiff_t>(last_end - at.window);
+  Slot* slot = next;
+  std::uint64_t signs_seen = signs;
+  const auto leave = [&](Stop stop) {
+    cursor = at;
+    last_end = at.window + before;
+    next = slot;
+    signs = signs_seen;
+    return stop;
+  };
   for (;;) {
     // The ends below the lowest stop, ~stops & (stops - 1).
     std::uint64_t take = at.ends & ~at.stops & (at.stops - 1);
     bool full = false;
-    if (static_cast<std::size_t>(last - next) < kWordsPerWindow) [[unlikely]] {
-      const auto room = static_cast<std::size_t>(last - next);
+    if (static_cast<std::size_t>(last - slot) < kWordsPerWindow) [[unlikely]] {
+      const auto room = static_cast<std::size_t>(last - slot);
       full = static_cast<std::size_t>(std::popcount(take)) >= room;
       take = LowestBits(take, room);
     }
-    at.ends &= ~take;
+    const std::uint64_t taken = take;
     for (; take != 0; take &= take - 1) {
-      const int bit = std::countr_zero(take);
-      const char* const end = at.window + bit;
-      auto gap = static_cast<std::size_t>(end - last_end - 1);
-      if (gap > kLongestGap) [[unlikely]] {
+      const std::ptrdiff_t end = std::countr_zero(take);
+      auto distance = static_cast<std::size_t>(end - before);
+      if (distance > kFarthest) [[unlikely]] {
         // The word is longer than a slot when the byte before the slot is
-        // one of it: the bytes of the gap are separators, then the word.
-        if (!IsSeparatorOrCtrlZ(
-                static_cast<unsigned char>(*(end - kSlot - 1)))) {
-          at.ends |= take;
-          return Stop::kWord;
+        // one of it: the bytes between the separator before and the word
+        // are separators.
+        if (!IsSeparatorOrCtrlZ(static_cast<unsigned char>(
+                at.window[end - static_cast<std::ptrdiff_t>(kFarthest)]))) {
+          at.ends &= kAllBits << end;
+          return leave(Stop::kLongWord);
         }
-        gap = kLongestGap;
+        distance = kFarthest;
       }
-      TakeSlot<V>(end, gap, *next++);
-      last_end = end;
+      TakeSlot<V>(at.window + end, distance, *slot++);
+      before = end;
     }
-    if (full) return Stop::kFull;
-    if (at.stops != 0) return Stop::kWord;
+    if (full || at.stops != 0) {
+      at.ends &= ~taken;
+      return leave(full ? Stop::kFull : Stop::kWord);
+    }
     at.window += kWindow;
+    before -= static_cast<std::ptrdiff_t>(kWindow);
     Classify<V>(at);
-    signs |= at.signs;
+    signs_seen |= at.signs;
   }
 }
 
 // Where a read starts: in the window that a read before it stopped in, when
-// the word before the start has ended there, or else in a window of its own
-// that starts there. The byte before the start is taken for a separator,
-// as ReadInteger takes it, and is no part of the first word's gap; gives
-// it, as the separator of the word before.
+// the word before the start has ended there (the start is a separator, or
+// follows one), or else in a window of its own that starts there. The byte
+// before the start is taken for a separator, as ReadInteger takes it, and is no
+// part of the first word's gap; gives it, as the separator of the word before.
 template <class V>
 [[gnu::always_inline]] inline const char* StartWalk(const char* start,
                                                     BulkCursor& at) {
   const bool resumes =
       at.window != nullptr && start >= at.window &&
       start <= at.window + kWindow &&
-      IsSeparatorOrCtrlZ(static_cast<unsigned char>(start[-1]));
+      (IsSeparatorOrCtrlZ(static_cast<unsigned char>(start[-1])) ||
+       IsSeparatorOrCtrlZ(static_cast<unsigned char>(start[0])));
   if (!resumes) {
     at = {start};
     Classify<V>(at);
@@ -521,24 +556,21 @@ template <class V, bool kSigned>
 }
 
 // Stage 2: the values of `count` slots, a step of four registers at a
-// time; false when a slot holds a digit other than 0 before its last ten
-// bytes or a value out of the range.
+// time; false when a slot holds a value out of the range. A digit other than
+// 0 in the first six bytes of a slot needs no test of its own: it gives the
+// upper half at least 100, and the value at least 10^10.
 template <class V, bool kSigned>
 [[gnu::always_inline]] inline bool Convert(const Slot* slots, std::size_t count,
                                            std::int32_t* values) {
   constexpr std::size_t kSlotsPerRegister = V::kSize / kSlot;
   constexpr std::size_t kSlotsPerStep = 4 * kSlotsPerRegister;
-  V largest_bytes = V::Zero();
   V any_value = V::Zero();
   for (std::size_t i = 0; i < count; i += kSlotsPerStep) {
-    const V slots_0 = V::Load(&slots[i]);
-    const V slots_1 = V::Load(&slots[i + kSlotsPerRegister]);
-    const V slots_2 = V::Load(&slots[i + 2 * kSlotsPerRegister]);
-    const V slots_3 = V::Load(&slots[i + 3 * kSlotsPerRegister]);
-    largest_bytes = V::Max(largest_bytes, V::Max(V::Max(slots_0, slots_1),
-                                                 V::Max(slots_2, slots_3)));
-    const V first = Values<V, kSigned>(slots_0, slots_1);
-    const V second = Values<V, kSigned>(slots_2, slots_3);
+    const V first = Values<V, kSigned>(V::Load(&slots[i]),
+                                       V::Load(&slots[i + kSlotsPerRegister]));
+    const V second =
+        Values<V, kSigned>(V::Load(&slots[i + 2 * kSlotsPerRegister]),
+                           V::Load(&slots[i + 3 * kSlotsPerRegister]));
     V::StoreLowerHalves(values + i, first, second);
     if constexpr (kSigned) {
       const V bias = V::Longs(kSignedBias);
@@ -549,16 +581,8 @@ template <class V, bool kSigned>
     }
   }
   constexpr std::uint64_t kLanesBits = (std::uint64_t{1} << V::kSize) - 1;
-  std::uint64_t leading_bytes = 0;
-  for (std::size_t lane = 0; lane < kSlotsPerRegister; ++lane) {
-    leading_bytes |= kBytesBeforeTenDigitsMask << (lane * kSlot);
-  }
   const V above = V::Longs(kSigned ? kAboveSigned : kAboveUnsigned);
-  const std::uint64_t leading_digits =
-      V::Mask(V::LessSigned(V::Bytes('0'), largest_bytes)) & leading_bytes;
-  const std::uint64_t in_range =
-      V::Mask(V::Equal(V::And(any_value, above), V::Zero()));
-  return leading_digits == 0 && in_range == kLanesBits;
+  return V::Mask(V::Equal(V::And(any_value, above), V::Zero())) == kLanesBits;
 }
 
 // The words after those of `read`, a byte at a time.
@@ -568,6 +592,8 @@ BulkRead ReadOnPlainly(std::span<const char> input,
   const BulkRead rest = ReadWordsScalar(input.subspan(read.consumed),
                                         values.subspan(read.values), cursor);
   read.values += rest.values;
+  read.long_word_end =
+      rest.long_word_end == 0 ? 0 : read.consumed + rest.long_word_end;
   read.consumed += rest.consumed;
   return read;
 }
@@ -602,6 +628,11 @@ template <class V>
         next + std::min(kBatchSlots, values.size() - read.values);
     const Stop stop = FindWords<V>(cursor, last_end, next, last, signs);
     const auto found = static_cast<std::size_t>(next - slots.data());
+    if (stop == Stop::kLongWord) {
+      read.long_word_end = static_cast<std::size_t>(
+          cursor.window + std::countr_zero(cursor.ends) - input.data());
+    }
+    if (found == 0) return read;
     // The slots up to the next step hold no word, and give 0.
     for (std::size_t i = found; i % kSlotsPerStep != 0; ++i) slots[i] = {};
     const bool fit =
@@ -613,10 +644,8 @@ template <class V>
     }
     std::copy_n(numbers.begin(), found, values.subspan(read.values).begin());
     read.values += found;
-    if (found != 0) {
-      read.consumed = static_cast<std::size_t>(last_end - input.data());
-    }
-    if (stop == Stop::kWord || read.values == values.size()) return read;
+    read.consumed = static_cast<std::size_t>(last_end - input.data());
+    if (stop != Stop::kFull || read.values == values.size()) return read;
   }
 }
 

@@ -38,6 +38,10 @@ inline constexpr char kBulkInputEnd = 'x';
 struct BulkRead {
   std::size_t values = 0;    // the words taken, their values in order
   std::size_t consumed = 0;  // the bytes up to the end of the last of them
+  // When the read stopped before a word of more than kLongestBulkWord
+  // bytes, only digits and signs, the offset of the separator that ends it
+  // (a byte of value 32 or less but 26, within `input`); otherwise 0.
+  std::size_t long_word_end = 0;
 };
 
 // What a bulk read leaves to the next one on the same bytes: the window of

@@ -24,6 +24,8 @@ struct BulkCase {
   std::string name;
   std::string input;
   std::size_t taken;  // words that a bulk read takes before it hands back
+  // where the word of more than 16 bytes that it hands back ends, if any
+  std::size_t long_word_end = 0;
 };
 
 void PrintTo(const BulkCase& c, std::ostream* os) { *os << c.name; }
@@ -101,6 +103,7 @@ TEST_P(BulkReadCases, TakesWhatTheSimpleReaderReadsUpToThePlainWordsEnd) {
     EXPECT_EQ(values[i], -1) << "value " << i << " past those taken";
   }
   EXPECT_EQ(bulk.consumed, c.taken == 0 ? 0 : simple[c.taken - 1].consumed);
+  EXPECT_EQ(bulk.long_word_end, c.long_word_end);
 }
 
 std::string Repeated(const std::string& word, std::size_t times) {
@@ -194,10 +197,13 @@ INSTANTIATE_TEST_SUITE_P(
             BulkCase{"WordOf16Bytes", "1 " + kWordOf16Bytes + " ", 2},
             BulkCase{"WordOf16BytesAfterALongRun",
                      "1" + std::string(40, '\n') + kWordOf16Bytes + " ", 2},
-            BulkCase{"WordOf17Bytes", "1 " + kWordOf17Bytes + " 2 ", 1},
+            BulkCase{"WordOf17Bytes", "1 " + kWordOf17Bytes + " 2 ", 1, 19},
             BulkCase{"WordOf17BytesAfterALongRun",
-                     "1" + std::string(40, '\n') + kWordOf17Bytes + " ", 1},
-            BulkCase{"SignedWordOf17Bytes", "1 -0000000000000042 ", 1},
+                     "1" + std::string(40, '\n') + kWordOf17Bytes + " ", 1,
+                     58},
+            BulkCase{"SignedWordOf17Bytes", "1 -0000000000000042 ", 1, 19},
+            BulkCase{"LongWordAtTheEnd", "1 " + kWordOf17Bytes, 1},
+            BulkCase{"LongWordWithASignInside", "1 00000000000000-42 ", 1},
             BulkCase{"LettersAfterDigits", "1 12abc ", 1},
             BulkCase{"HighByteAfterDigits", "1 5\xA0 ", 1},
             BulkCase{"TenDigits", "2147483647 1000000000 0000000000 ", 3},
@@ -206,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
             BulkCase{"ElevenDigitsOfASmallValue", "1 00000000001 ", 2},
             BulkCase{"ElevenDigitsOfALargeValue", "1 10000000001 ", 1},
             BulkCase{"LeadingZeros", "0007 00 0 -0002147483648 ", 4},
-            BulkCase{"WordOf32Bytes", std::string(31, '0') + "1 ", 0},
+            BulkCase{"WordOf32Bytes", std::string(31, '0') + "1 ", 0, 32},
             BulkCase{"LongRunOfSeparators", std::string(200, ' ') + "5 ", 1},
             BulkCase{"LongRunsBetweenWords",
                      "1" + std::string(70, ' ') + "2" + std::string(130, '\n') +
@@ -217,10 +223,12 @@ INSTANTIATE_TEST_SUITE_P(
             BulkCase{"WordAfterALongRunAtTheEnd",
                      "1 2" + std::string(140, ' ') + "3", 2},
             BulkCase{"LongWordAfterManyWords",
-                     Repeated("1234567 ", 150) + kWordOf17Bytes + " ", 150},
+                     Repeated("1234567 ", 150) + kWordOf17Bytes + " ", 150,
+                     1217},
             BulkCase{"EveryKindOfWord", kEveryKindOfWord, 3000},
             BulkCase{"LongWordAfterBatches",
-                     kEveryKindOfWord + kWordOf17Bytes + " 5 ", 3000},
+                     kEveryKindOfWord + kWordOf17Bytes + " 5 ", 3000,
+                     kEveryKindOfWord.size() + 17},
             BulkCase{"OutOfRangeAfterBatches",
                      kEveryKindOfWord + "-2147483649 5 ", 3000},
             BulkCase{"LetterAfterBatches", kEveryKindOfWord + "5a 5 ", 3000},

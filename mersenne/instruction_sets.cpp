@@ -73,12 +73,11 @@ std::string_view InstructionSetName(InstructionSet level) {
 }
 
 std::optional<InstructionSet> InstructionSetNamed(std::string_view name) {
-  const auto* const named = std::find_if(
-      kLevels.begin(), kLevels.end(), [name](InstructionSet level) {
-        return InstructionSetName(level) == name;
-      });
-  if (named == kLevels.end()) return std::nullopt;
-  return *named;
+  const auto* const level = std::find_if(
+      kLevels.begin(), kLevels.end(),
+      [name](InstructionSet l) { return InstructionSetName(l) == name; });
+  if (level == kLevels.end()) return std::nullopt;
+  return *level;
 }
 
 InstructionSet ChooseInstructionSet(const char* value, InstructionSet best) {

@@ -106,12 +106,34 @@ std::size_t TextConsole::ReadIntegers(std::span<std::int32_t> values) {
     const BulkRead bulk =
         read_bulk_({Input() + input_position_, input_size_ - input_position_},
                    values.subspan(read), bulk_cursor_);
+    const std::size_t long_word_end =
+        bulk.long_word_end == 0 ? 0 : input_position_ + bulk.long_word_end;
     input_position_ += bulk.consumed;
     read += bulk.values;
     // The word that the bulk reader left, or the first of the next buffer.
-    if (read != values.size()) values[read++] = ReadInteger();
+    if (read != values.size()) {
+      values[read++] =
+          long_word_end != 0 ? ReadWordEndingAt(long_word_end) : ReadInteger();
+    }
   }
   return read;
+}
+
+// What ReadInteger reads when the next word lies in the buffer and ends at
+// a separator at `end`: it skips the separators, then takes the word whole
+// when it has at most 32 bytes, as ReadWord does, without looking at its
+// bytes one by one again.
+std::int32_t TextConsole::ReadWordEndingAt(std::size_t end) {
+  while (IsSeparatorButNotCtrlZ(
+      static_cast<unsigned char>(Input()[input_position_]))) {
+    ++input_position_;
+  }
+  if (end - input_position_ > kLongestWord) return ReadInteger();
+  const std::optional<std::int32_t> value =
+      ParseInteger({Input() + input_position_, end - input_position_});
+  input_position_ = end;
+  if (!value) Fail(ProgramError::kInvalidNumericInput);
+  return value.value_or(0);
 }
 
 inline std::optional<std::int32_t> TextConsole::ReadWord() {

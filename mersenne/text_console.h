@@ -95,6 +95,8 @@ class TextConsole {
   // Consumes the next word, across refills; no value for a word that is no
   // 32-bit integer.
   inline std::optional<std::int32_t> ReadWord();
+  // ReadInteger of a word that the bulk reader has found ending at `end`.
+  std::int32_t ReadWordEndingAt(std::size_t end);
   // The next input byte, not consumed, or kEndOfInput.
   int PeekByte();
   bool FillInput();
