@@ -5,8 +5,8 @@
 #include <functional>
 #include <random>
 
-#include "mersenne/dialogue.h"
 #include "mersenne/integer_array.h"
+#include "mersenne/selection.h"
 
 namespace {
 

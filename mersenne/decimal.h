@@ -33,11 +33,16 @@ constexpr std::uint64_t EightDigits(std::uint32_t n) {
   return tens | (lanes - tens * 10) << 8;
 }
 
-// Stores eight bytes at `at`, the lowest first.
+// Stores eight bytes at `at`, the lowest first, on a machine of either byte
+// order: a big-endian one would store the highest first, so there they are
+// reversed before the store.
 inline void StoreEightBytes(char* at, std::uint64_t bytes) {
-  static_assert(std::endian::native == std::endian::little,
-                "the digits' order in a register is that of little-endian "
-                "memory");
+  static_assert(std::endian::native == std::endian::little ||
+                    std::endian::native == std::endian::big,
+                "the bytes of a register are stored in one order or the other");
+  if constexpr (std::endian::native == std::endian::big) {
+    bytes = __builtin_bswap64(bytes);
+  }
   std::memcpy(at, &bytes, sizeof bytes);
 }
 

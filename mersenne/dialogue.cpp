@@ -1,20 +1,18 @@
 #include "mersenne/dialogue.h"
 
+#include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
 #include "console_recoding/to_oem_text.h"
+#include "mersenne/decimal.h"
 #include "mersenne/failure.h"
-#include "mersenne/is_prime.h"
+#include "mersenne/selection.h"
 
 namespace mersenne {
-
-IntegerArray ArrayA;
-IntegerArray MersenneNumbers;
-std::int32_t MersenneCount = 0;
-bool Searching = false;
-
 namespace {
 
 using console_recoding::ToOemText;
@@ -63,6 +61,37 @@ std::optional<Failure> ReadElements(TextConsole& console, std::int32_t& read) {
   return std::nullopt;
 }
 
+// The report's word for each selected element: its decimal form and the
+// blank after it. A selected element is 2^k - 1 for an exponent k from 2 to
+// 31, so the word of each such number is made once, by the writer the
+// console uses for every number, and an element's word is that of the power
+// of two above it: the same bytes as writing the number and then the blank.
+class ReportWords {
+ public:
+  ReportWords() {
+    for (int k = 2; k < kExponents; ++k) {
+      ShortText& word = words_[k];
+      const auto below_power =
+          static_cast<std::int32_t>((std::uint32_t{1} << k) - 1);
+      char* const end = WriteDecimal(word.bytes.data(), below_power);
+      *end = ' ';
+      word.size = static_cast<std::size_t>(end + 1 - word.bytes.data());
+    }
+  }
+  // The word of an element that the selection selected. Its power of two is
+  // never 0, which the top bit, that of k = 31, makes plain to the count.
+  const ShortText& Of(std::int32_t selected) const {
+    constexpr std::uint32_t kTopPower = std::uint32_t{1} << (kExponents - 1);
+    const std::uint32_t power = static_cast<std::uint32_t>(selected) + 1;
+    return words_[std::countr_zero(power | kTopPower)];
+  }
+
+ private:
+  static constexpr int kExponents = 32;
+  static_assert(kLongestInteger + 1 <= ShortText::kRoom);
+  std::array<ShortText, kExponents> words_{};
+};
+
 std::optional<Failure> WriteReport(TextConsole& console) {
   if (MersenneCount == 0) {
     console.WriteText(ToOemText(kNoneFound));
@@ -72,9 +101,12 @@ std::optional<Failure> WriteReport(TextConsole& console) {
   console.WriteText(ToOemText(kReportHeader));
   console.EndWriteStep();
   if (auto failure = CheckInOut(console)) return failure;
-  for (std::int32_t k = 0; k < MersenneCount; ++k) {
-    console.WriteInteger(MersenneNumbers[k]);
-    console.WriteChar(' ');
+  const ReportWords words;
+  // Read once: the writes below cannot change them.
+  const std::int32_t* const selected = &MersenneNumbers[0];
+  const std::int32_t count = MersenneCount;
+  for (std::int32_t k = 0; k < count; ++k) {
+    console.WriteShortText(words.Of(selected[k]));
     console.EndWriteStep();
     // The check of a number's step costs a test where the step went well;
     // CheckInOut, called only on a failure, still names this line.
@@ -86,61 +118,6 @@ std::optional<Failure> WriteReport(TextConsole& console) {
 }
 
 }  // namespace
-
-bool IsMersenneNumber(std::int32_t x) {
-  if (!IsPrime(x)) return false;
-  bool selected = false;
-  Searching = true;
-  std::int32_t p = 2;
-  while (Searching) {
-    if (IsPrime(p)) {
-      // Exact values: 2^31 and 2147483647 + 1 do not fit in 32 bits.
-      const std::int64_t power = std::int64_t{1} << p;
-      if (power == std::int64_t{x} + 1) {
-        selected = true;
-        Searching = false;
-      } else {
-        if (power > std::int64_t{x} - 1) Searching = false;
-        ++p;
-      }
-    } else {
-      ++p;
-    }
-  }
-  return selected;
-}
-
-// The search selects x only when 2^p equals x + 1, so an x that is negative
-// or whose x + 1 is no power of two is passed over without it. Every other x
-// is 2^k - 1 for one k from 0 to 31, and the search's answer for it depends
-// on x alone: IsPrime keeps no state, and Searching is set before it is read.
-// The first answer for a k is therefore the answer for every later element
-// with that k, and is kept for the rest of the selection: as bit k of
-// `answered`, and, when it selects, of `selected`, where x + 1 is that bit.
-std::optional<Failure> SelectMersenneNumbers(std::int32_t read) {
-  if (auto failure = SetLength(MersenneNumbers, ArrayA.Length())) {
-    return failure;
-  }
-  std::int32_t count = 0;
-  std::uint32_t answered = 0;
-  std::uint32_t selected = 0;
-  for (std::int32_t i = 0; i < read; ++i) {
-    const std::int32_t x = ArrayA[i];
-    if (x < 0) continue;
-    // x + 1 fits in 32 unsigned bits, 2147483647 + 1 as well.
-    const auto bits = static_cast<std::uint32_t>(x);
-    const std::uint32_t next = bits + 1;
-    if ((bits & next) != 0) continue;
-    if ((answered & next) == 0) {
-      answered |= next;
-      if (IsMersenneNumber(x)) selected |= next;
-    }
-    // Counted apart, so that the stores into the array need not reload it.
-    if ((selected & next) != 0) MersenneNumbers[count++] = x;
-  }
-  MersenneCount = count;
-  return std::nullopt;
-}
 
 std::optional<Failure> RunDialogue(TextConsole& console) {
   console.WriteText(ToOemText(kCountPrompt));

@@ -1,40 +1,19 @@
 #ifndef MERSENNE_MERSENNE_DIALOGUE_H_
 #define MERSENNE_MERSENNE_DIALOGUE_H_
 
-#include <cstdint>
 #include <optional>
 
 #include "mersenne/failure.h"
-#include "mersenne/integer_array.h"
+#include "mersenne/selection.h"
 #include "mersenne/text_console.h"
 
 namespace mersenne {
-
-// The program-wide data of a run.
-extern IntegerArray ArrayA;           // the numbers read, in input order
-extern IntegerArray MersenneNumbers;  // the selected ones, first MersenneCount
-extern std::int32_t MersenneCount;
-extern bool Searching;  // while the exponent search for an element goes on
 
 // The whole run: asks for the count and the numbers, writes those of them
 // that are Mersenne numbers or says there are none, and waits for Enter.
 // Every step is checked as it ends; the first that fails ends the run and is
 // given back, for the failure stop.
 [[nodiscard]] std::optional<Failure> RunDialogue(TextConsole& console);
-
-// The selection's test of one element x, IsPrime(x) and then the search
-// over the exponents p = 2, 3, 4, ...: for each prime p, 2^p is compared with
-// x + 1, which selects x when they are equal, and otherwise with x - 1, which
-// ends the search when 2^p is greater. True when x is selected.
-bool IsMersenneNumber(std::int32_t x);
-
-// Sizes MersenneNumbers to ArrayA and fills it with the elements x of ArrayA,
-// in order, that are prime with x + 1 a power of two whose exponent is prime:
-// those for which IsMersenneNumber is true. It is asked at most once for each
-// power of two, and never for an element that cannot be selected. Only the
-// first `read` elements are looked at: the input never reached the others,
-// which are 0, and 0 is never selected.
-[[nodiscard]] std::optional<Failure> SelectMersenneNumbers(std::int32_t read);
 
 }  // namespace mersenne
 

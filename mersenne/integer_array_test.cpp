@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 
 #include "mersenne/failure.h"
@@ -21,6 +22,33 @@ TEST(SetLength, GivesZeroFilledElements) {
   ASSERT_EQ(SetLength(array, 0), std::nullopt);
   EXPECT_EQ(array.Length(), 0);
 }
+
+class LargeLengths : public testing::TestWithParam<std::int32_t> {};
+
+// Around the 2 MiB from which an array is given huge pages, and with a last
+// huge page that reaches past the end: every element is there and 0 until
+// written, and the storage begins on a huge page's boundary.
+TEST_P(LargeLengths, GiveZeroFilledElementsFromAHugePageOn) {
+  IntegerArray array;
+  ASSERT_EQ(SetLength(array, GetParam()), std::nullopt);
+  ASSERT_EQ(array.Length(), GetParam());
+  const std::int32_t last = GetParam() - 1;
+  EXPECT_EQ(array[0], 0);
+  EXPECT_EQ(array[last / 2], 0);
+  EXPECT_EQ(array[last], 0);
+  array[0] = 1;
+  array[last] = 2;
+  EXPECT_EQ(array[0] + array[last], 3);
+  constexpr std::int32_t kHugePageLength = kHugePage / sizeof(std::int32_t);
+  if (kArraysInHugePages && GetParam() >= kHugePageLength) {
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(&array[0]) % kHugePage, 0U);
+  }
+  ASSERT_EQ(SetLength(array, 0), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(AroundTwoMebibytes, LargeLengths,
+                         testing::Values(524287, 524288, 524289, 1000000,
+                                         1048576));
 
 class SetLengthOutOfRange : public testing::TestWithParam<std::int32_t> {};
 

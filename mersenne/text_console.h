@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -15,6 +16,14 @@
 #include "mersenne/instruction_sets.h"
 
 namespace mersenne {
+
+// A console text of at most kRoom bytes, kept in a block of kRoom so that
+// writing it copies the whole block at once.
+struct ShortText {
+  static constexpr std::size_t kRoom = 16;
+  std::array<char, kRoom> bytes{};
+  std::size_t size = 0;
+};
 
 // The console operations of the dialogue: buffered text output and the
 // reading of whitespace-separated integers, over the standard streams.
@@ -34,8 +43,8 @@ class TextConsole {
 
   // Output is kept in a buffer, delivered when the buffer fills, at the end
   // of every write step when standard output is a character device, and by
-  // Flush. A number or a blank is written in place, inline, while the
-  // buffer has room for it.
+  // Flush. A number, a short text or a blank is written in place, inline,
+  // while the buffer has room for it.
   void WriteText(std::string_view console_text);
   void WriteInteger(std::int32_t value) {
     if (output_size_ + kLongestInteger > write_limit_) {
@@ -45,6 +54,15 @@ class TextConsole {
     char* const start = output_.data();
     output_size_ = static_cast<std::size_t>(
         WriteDecimal(start + output_size_, value) - start);
+  }
+  void WriteShortText(const ShortText& text) {
+    if (output_size_ + ShortText::kRoom > write_limit_) {
+      Append({text.bytes.data(), text.size});
+      return;
+    }
+    std::memcpy(output_.data() + output_size_, text.bytes.data(),
+                ShortText::kRoom);
+    output_size_ += text.size;
   }
   void WriteChar(char c) {
     if (output_size_ >= write_limit_) {

@@ -371,9 +371,25 @@ TEST(TextConsoleOutput, FlushDeliversEvenAfterAnInputFailure) {
   EXPECT_EQ(streams.Output(), "prompt");
 }
 
-// Numbers and blanks fill the buffer as any other bytes do: it is delivered
-// whole when a byte more comes, and the rest follows.
-TEST(TextConsoleOutput, WritesNumbersAndBlanksAcrossAFullBuffer) {
+ShortText ShortTextOf(const std::string& text) {
+  ShortText short_text;
+  text.copy(short_text.bytes.data(), text.size());
+  short_text.size = text.size();
+  return short_text;
+}
+
+struct WordWriter {
+  std::string name;
+  void (*write)(TextConsole& console, std::int32_t value);
+};
+
+void PrintTo(const WordWriter& writer, std::ostream* os) { *os << writer.name; }
+
+class WordsAcrossAFullBuffer : public testing::TestWithParam<WordWriter> {};
+
+// Numbers and blanks, or short texts, fill the buffer as any other bytes do:
+// it is delivered whole when a byte more comes, and the rest follows.
+TEST_P(WordsAcrossAFullBuffer, AreDeliveredAsAnyOtherBytes) {
   FakeStandardStreams streams("");
   TextConsole console(streams);
   std::string expected;
@@ -381,8 +397,7 @@ TEST(TextConsoleOutput, WritesNumbersAndBlanksAcrossAFullBuffer) {
   std::uniform_int_distribution<std::int32_t> any;
   for (int i = 0; i < 20000; ++i) {
     const std::int32_t value = any(random);
-    console.WriteInteger(value);
-    console.WriteChar(' ');
+    GetParam().write(console, value);
     expected += std::to_string(value) + ' ';
   }
   console.Flush();
@@ -392,6 +407,20 @@ TEST(TextConsoleOutput, WritesNumbersAndBlanksAcrossAFullBuffer) {
   EXPECT_EQ(streams.Writes()[1], expected.substr(kBuffer, kBuffer));
   EXPECT_EQ(streams.Output(), expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Writers, WordsAcrossAFullBuffer,
+    testing::Values(WordWriter{"NumberAndBlank",
+                               [](TextConsole& console, std::int32_t value) {
+                                 console.WriteInteger(value);
+                                 console.WriteChar(' ');
+                               }},
+                    WordWriter{"ShortText",
+                               [](TextConsole& console, std::int32_t value) {
+                                 console.WriteShortText(
+                                     ShortTextOf(std::to_string(value) + ' '));
+                               }}),
+    [](const auto& info) { return info.param.name; });
 
 struct FailureCase {
   std::string name;
@@ -420,6 +449,7 @@ TEST_P(WritesAfterAFailure, AreDropped) {
   ASSERT_TRUE(console.Failed());
   console.WriteInteger(-345);
   console.WriteChar(' ');
+  console.WriteShortText(ShortTextOf("short"));
   console.WriteText("text");
   console.Flush();
   EXPECT_EQ(streams.Output(),

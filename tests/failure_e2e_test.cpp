@@ -448,9 +448,10 @@ CodeLocation CodeLocationOf(const std::string& address) {
           std::atoi(path.c_str() + colon + 1)};
 }
 
-// A check of dialogue.cpp found by the statements of its step, as the source
-// reads when the test runs: consecutive lines, blank lines and comments left
-// aside, that hold them in order, the check last. The step is found once.
+// A check of a source file of mersenne/ found by the statements of its
+// step, as the source reads when the test runs: consecutive lines, blank lines
+// and comments left aside, that hold them in order, the check last. The step is
+// found once.
 using Step = std::vector<std::string>;
 
 struct NumberedLine {
@@ -458,8 +459,8 @@ struct NumberedLine {
   std::string text;
 };
 
-std::vector<NumberedLine> StatementLines() {
-  std::ifstream source(MERSENNE_SOURCE_DIR "/mersenne/dialogue.cpp");
+std::vector<NumberedLine> StatementLines(const std::string& file) {
+  std::ifstream source(MERSENNE_SOURCE_DIR "/mersenne/" + file);
   std::vector<NumberedLine> lines;
   int number = 0;
   for (std::string text; std::getline(source, text);) {
@@ -473,8 +474,8 @@ std::vector<NumberedLine> StatementLines() {
 }
 
 // The number of the check's line; 0 if the step is not found once.
-int LineOfTheCheck(const Step& step) {
-  const std::vector<NumberedLine> lines = StatementLines();
+int LineOfTheCheck(const std::string& file, const Step& step) {
+  const std::vector<NumberedLine> lines = StatementLines(file);
   int found = 0;
   for (std::size_t first = 0; first + step.size() <= lines.size(); ++first) {
     bool matches = true;
@@ -483,12 +484,12 @@ int LineOfTheCheck(const Step& step) {
     }
     if (!matches) continue;
     if (found != 0) {
-      ADD_FAILURE() << "the step is in dialogue.cpp more than once";
+      ADD_FAILURE() << "the step is in " << file << " more than once";
       return 0;
     }
     found = lines[first + step.size() - 1].number;
   }
-  if (found == 0) ADD_FAILURE() << "the step is not in dialogue.cpp";
+  if (found == 0) ADD_FAILURE() << "the step is not in " << file;
   return found;
 }
 
@@ -500,6 +501,8 @@ struct AddressCase {
   std::vector<std::string> functions;
   // The step whose check, one of RunDialogue's own, the case is held to.
   Step step{};
+  // The source file of the failing check.
+  std::string file = "dialogue.cpp";
 };
 
 void PrintTo(const AddressCase& c, std::ostream* os) { *os << c.name; }
@@ -511,13 +514,13 @@ TEST_P(ReportedAddress, NamesTheFunctionAndLineOfTheFailingCheck) {
   if (LimitsTheEmulatorToo(c.launch)) GTEST_SKIP() << kEmulatorsAddressSpace;
   const ParsedReport report = ParseReport(RunProgram(c.launch).error);
   const CodeLocation location = CodeLocationOf(report.address);
-  EXPECT_EQ(location.file, "dialogue.cpp") << report.address;
+  EXPECT_EQ(location.file, c.file) << report.address;
   EXPECT_NE(
       std::find(c.functions.begin(), c.functions.end(), location.function),
       c.functions.end())
       << report.address << " names " << location.function;
   if (!c.step.empty()) {
-    EXPECT_EQ(location.line, LineOfTheCheck(c.step))
+    EXPECT_EQ(location.line, LineOfTheCheck(c.file, c.step))
         << report.address << " names line " << location.line
         << ", not the check of the step ending in "
         << testing::PrintToString(c.step.back());
@@ -551,7 +554,9 @@ std::vector<AddressCase> AddressCases() {
   if (CanRefuseTheSecondArrayOnly()) {
     cases.push_back({"SecondArray",
                      StorageRefused("10000000"),
-                     {"SelectMersenneNumbers", kRunDialogue}});
+                     {"SelectMersenneNumbers", kRunDialogue},
+                     {},
+                     "selection.cpp"});
   }
   return cases;
 }
