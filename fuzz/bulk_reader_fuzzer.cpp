@@ -1,7 +1,12 @@
 // The bulk reader held to the simple one: ReadIntegers at every level this
-// processor has against ReadInteger, word by word, on the same bytes handed
-// over in the same reads: the values, the failure and its code, the end of
-// the input and the input consumed after each call.
+// processor has (or at the one MERSENNE_INSTRUCTION_SET names, so that the
+// levels can be fuzzed in parallel) against ReadInteger, word by word, on
+// the same bytes handed over in the same reads: the values, the failure and
+// its code, the end of the input and the input consumed after each call.
+//
+// Bit 6 of the first byte, the character device of the other targets, has
+// the rest of the input repeated up to 8 KiB or more: 128 windows, room for
+// full batches of the vector levels.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,16 +31,27 @@ namespace {
 }
 
 // The values each call asks for: one, so that the input consumed is
-// compared after every word, and more, up to 64, so that the bulk reader
-// goes on over many.
+// compared after every word, and more, up to 4096, so that the bulk reader
+// goes on over many, in full batches of 1024 words and more.
 std::size_t ValuesOfCall(std::size_t call) {
-  constexpr std::size_t kSizes[] = {1, 3, 64, 2, 17, 1, 64, 5};
+  constexpr std::size_t kSizes[] = {1, 3, 64, 2, 4096, 17, 1, 1500, 5};
   return kSizes[call % std::size(kSizes)];
 }
 
-void Compare(const StreamSetup& setup, mersenne::InstructionSet level) {
-  test_support::FakeStandardStreams bulk_streams(std::string(setup.input));
-  test_support::FakeStandardStreams simple_streams(std::string(setup.input));
+constexpr std::size_t kRepeatedSize = 8192;
+
+std::string InputOf(const StreamSetup& setup) {
+  std::string input(setup.input);
+  if (setup.character_device && !input.empty()) {
+    while (input.size() < kRepeatedSize) input += setup.input;
+  }
+  return input;
+}
+
+void Compare(const StreamSetup& setup, const std::string& input,
+             mersenne::InstructionSet level) {
+  test_support::FakeStandardStreams bulk_streams(input);
+  test_support::FakeStandardStreams simple_streams(input);
   bulk_streams.SetReadSize(setup.read_size);
   simple_streams.SetReadSize(setup.read_size);
   mersenne::TextConsole bulk(bulk_streams, level);
@@ -90,9 +106,13 @@ void Compare(const StreamSetup& setup, mersenne::InstructionSet level) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   const StreamSetup setup = TakeStreamSetup(data, size);
-  for (const mersenne::InstructionSet level :
-       mersenne::SupportedInstructionSets()) {
-    Compare(setup, level);
+  const std::string input = InputOf(setup);
+  static const std::vector<mersenne::InstructionSet> levels =
+      std::getenv(mersenne::kInstructionSetVariable) != nullptr
+          ? std::vector{mersenne::ChosenInstructionSet()}
+          : mersenne::SupportedInstructionSets();
+  for (const mersenne::InstructionSet level : levels) {
+    Compare(setup, input, level);
   }
   return 0;
 }

@@ -1,56 +1,105 @@
 #include "mersenne/bulk_reader.h"
 
-#include <immintrin.h>
-
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <limits>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#elif defined(__aarch64__)
+#include <arm_neon.h>
+#endif
 
 #include "mersenne/input_bytes.h"
 
 namespace mersenne {
 namespace {
 
-constexpr std::size_t kMostDigits = 10;  // of 2147483647
-constexpr std::uint64_t kLargest = std::numeric_limits<std::int32_t>::max();
+constexpr std::int64_t kLargest = std::numeric_limits<std::int32_t>::max();
+constexpr std::int64_t kSmallest = std::numeric_limits<std::int32_t>::min();
 
-// The reading goes in two stages. Stage 1 classifies a window of bytes at a
-// time, one bit of a mask each, and walks the words that end in it, from the
-// lowest bit of the mask of word ends up, copying each word into a slot of
-// its own. Stage 2 converts the slots of a batch of words together.
+constexpr bool IsDigit(char byte) { return byte >= '0' && byte <= '9'; }
+constexpr bool IsSign(char byte) { return byte == '+' || byte == '-'; }
+
+// The plain level: the same words, a byte at a time.
+BulkRead ReadWordsScalar(std::span<const char> input,
+                         std::span<std::int32_t> values,
+                         BulkCursor& /*cursor*/) {
+  const auto separator_at = [input](std::size_t at) {
+    return at < input.size() &&
+           IsSeparatorButNotCtrlZ(static_cast<unsigned char>(input[at]));
+  };
+  BulkRead read;
+  std::size_t at = 0;
+  while (read.values != values.size()) {
+    while (separator_at(at)) ++at;
+    const std::size_t start = at;
+    const bool negative = at < input.size() && input[at] == '-';
+    if (at < input.size() && IsSign(input[at])) ++at;
+    const std::size_t digits = at;
+    while (at < input.size() && IsDigit(input[at])) ++at;
+    if (at == digits || !separator_at(at)) return read;
+    if (at - start > kLongestBulkWord) {
+      read.long_word_end = at;
+      return read;
+    }
+    std::int64_t magnitude = 0;
+    for (std::size_t digit = digits; digit != at; ++digit) {
+      magnitude = magnitude * 10 + (input[digit] - '0');
+    }
+    const std::int64_t value = negative ? -magnitude : magnitude;
+    if (value < kSmallest || value > kLargest) return read;
+    values[read.values++] = static_cast<std::int32_t>(value);
+    read.consumed = at;
+  }
+  return read;
+}
+
+// The level of the simple reader alone.
+BulkRead ReadNoWords(std::span<const char> /*input*/,
+                     std::span<std::int32_t> /*values*/,
+                     BulkCursor& /*cursor*/) {
+  return {};
+}
+
+// The vector levels, on the processors that have them.
+#if defined(__x86_64__) || defined(__i386__) || defined(__aarch64__)
+
+// The vector levels read in two stages. Stage 1 classifies a window of 64
+// bytes at a time, one bit of a mask each, and walks the words that end in
+// it, from the lowest bit of the mask of word ends up, copying each word
+// into a slot of its own. Stage 2 converts the slots of a batch of words
+// together. Both are written once, over a vector type of each instruction
+// set: its registers are one or more lanes of 16 bytes, and stage 2 works on
+// a slot a lane.
 //
-// A window begins with the last byte of the window before, so that whether a
-// word ends at each of the others is known from the window alone: at a
-// separator after a digit.
+// Windows do not overlap: what the last byte of a window says of the next,
+// whether a word or a sign runs into it, is carried over as two bits.
 constexpr std::size_t kWindow = 64;
-constexpr std::size_t kWindowStep = kWindow - 1;
-// Stage 1 takes the words of up to so many windows for a batch, each with at
-// most one word for two of its new bytes (a digit and a separator each).
-constexpr std::size_t kBatchWindows = 32;
+constexpr std::uint64_t kAllBits = ~std::uint64_t{0};
+// Stage 1 takes up to so many words for a batch; a window has at most one
+// word for two of its bytes (a digit and a separator each).
+constexpr std::size_t kBatchSlots = 1024;
 constexpr std::size_t kWordsPerWindow = kWindow / 2;
-constexpr std::size_t kSlotsAtMost = kBatchWindows * kWordsPerWindow;
 
-// A slot holds the bytes before a word's separator: the word's digits at its
-// end, and before them only bytes that are no digits, which the conversion
-// takes as 0. The bytes before the word and after the separator of the word
-// before it are separators; those from that separator back are cleared.
-constexpr std::size_t kSlot = 16;
+// A slot holds the bytes before a word's separator: the word at its end,
+// and before it only separators and bytes cleared to 0, which the
+// conversion takes as 0. The bytes from the separator of the word before
+// back are cleared.
+constexpr std::size_t kSlot = kLongestBulkWord;
 using Slot = std::array<unsigned char, kSlot>;
-// A word of up to ten digits leaves the first six bytes of its slot without
-// one: a digit there is a word too long for the bulk reader.
-constexpr int kBytesBeforeTenDigits = kSlot - kMostDigits;
-constexpr int kBytesBeforeTenDigitsMask = (1 << kBytesBeforeTenDigits) - 1;
 
-// The gap of a word, from the separator of the word before it to its own, is
-// less than two windows; a gap of a slot or more keeps the whole slot. The
-// mask of a word's gap is the 16 bytes from that offset on: 0xFF on the last
-// `gap` of them.
-constexpr std::size_t kLongestGap = 2 * kWindow - 1;
-using GapMasks = std::array<unsigned char, kSlot + kLongestGap + 1>;
+// A word's slot keeps the bytes after the separator of the word before it,
+// `distance` bytes back from its own: a distance of more than a slot and a
+// byte is a longer word or more separators, and keeps the whole slot. The
+// mask of a distance is the 16 bytes from that offset on: 0xFF on the last
+// `distance` - 1 of them.
+constexpr std::size_t kFarthest = kSlot + 1;
+using GapMasks = std::array<unsigned char, kSlot + kFarthest>;
 constexpr GapMasks MakeGapMasks() {
   GapMasks masks{};
-  std::fill(masks.begin() + kSlot, masks.end(), 0xFF);
+  std::fill(masks.begin() + kFarthest, masks.end(), 0xFF);
   return masks;
 }
 constexpr GapMasks kGapMasks = MakeGapMasks();
@@ -58,8 +107,8 @@ constexpr GapMasks kGapMasks = MakeGapMasks();
 // The weights of the multiply-adds, the higher place first: a digit pair's
 // (10, 1) as bytes, a pair of pairs' (100, 1) and two four-digit groups'
 // (10000, 1) as 16-bit numbers. A slot's four groups become two halves in a
-// 64-bit lane, its first two digits in the lower 32 bits and its last eight
-// in the upper ones.
+// 64-bit lane, its first eight digits in the lower 32 bits and its last
+// eight in the upper ones.
 constexpr std::int16_t kPairWeights = 0x010A;
 constexpr std::int32_t kGroupWeights = 0x00010064;
 constexpr std::int32_t kHalfWeights = 0x00012710;
@@ -69,432 +118,705 @@ constexpr int kLowerHalfShift = 32;
 // byte is one of '0' to '9': those ten become -128 to -119.
 constexpr char kDigitShift = static_cast<char>(0x80 - '0');
 constexpr char kDigitBelow = -128 + 10;
+// A slot's count of '-' bytes, 0 or 1, comes out of a sum of 0xFF bytes.
+constexpr int kMinusSumShift = 7;
+// A signed value is in the range when it plus 2^31 has no bit above the
+// 32 lower ones; a value of a word with no sign when it has none above 31.
+constexpr std::int64_t kSignedBias = std::int64_t{1} << 31;
+constexpr std::int64_t kAboveSigned = ~std::int64_t{0xFFFFFFFF};
+constexpr std::int64_t kAboveUnsigned = ~kLargest;
 
-struct Masks {
-  std::uint64_t separators = 0;  // the bytes a word ends at, but byte 26
-  std::uint64_t digits = 0;
+#if defined(__x86_64__) || defined(__i386__)
+
+// Sixteen bytes of SSE2 and SSSE3: one lane.
+struct Ssse3 {
+  using Lane = Ssse3;
+  static constexpr std::size_t kSize = sizeof(__m128i);
+  __m128i v;
+
+  [[gnu::target("ssse3")]] static Ssse3 Load(const void* from) {
+    return {_mm_loadu_si128(static_cast<const __m128i*>(from))};
+  }
+  [[gnu::target("ssse3")]] static void Store(void* to, const Ssse3& a) {
+    _mm_storeu_si128(static_cast<__m128i*>(to), a.v);
+  }
+  [[gnu::target("ssse3")]] static Ssse3 Zero() { return {_mm_setzero_si128()}; }
+  [[gnu::target("ssse3")]] static Ssse3 Bytes(char c) {
+    return {_mm_set1_epi8(c)};
+  }
+  [[gnu::target("ssse3")]] static Ssse3 Pairs(std::int16_t x) {
+    return {_mm_set1_epi16(x)};
+  }
+  [[gnu::target("ssse3")]] static Ssse3 Words(std::int32_t x) {
+    return {_mm_set1_epi32(x)};
+  }
+  [[gnu::target("ssse3")]] static Ssse3 Longs(std::int64_t x) {
+    return {_mm_set1_epi64x(x)};
+  }
+  // A bit a byte: its top bit.
+  [[gnu::target("ssse3")]] static std::uint64_t Mask(const Ssse3& a) {
+    return static_cast<std::uint16_t>(_mm_movemask_epi8(a.v));
+  }
+  [[gnu::target("ssse3")]] static Ssse3 Or(const Ssse3& a, const Ssse3& b) {
+    return {_mm_or_si128(a.v, b.v)};
+  }
+  [[gnu::target("ssse3")]] static Ssse3 And(const Ssse3& a, const Ssse3& b) {
+    return {_mm_and_si128(a.v, b.v)};
+  }
+  // a and not b
+  [[gnu::target("ssse3")]] static Ssse3 AndNot(const Ssse3& a, const Ssse3& b) {
+    return {_mm_andnot_si128(b.v, a.v)};
+  }
+  [[gnu::target("ssse3")]] static Ssse3 Xor(const Ssse3& a, const Ssse3& b) {
+    return {_mm_xor_si128(a.v, b.v)};
+  }
+  // Byte by byte: all ones where true.
+  [[gnu::target("ssse3")]] static Ssse3 Equal(const Ssse3& a, const Ssse3& b) {
+    return {_mm_cmpeq_epi8(a.v, b.v)};
+  }
+  [[gnu::target("ssse3")]] static Ssse3 AtMost(const Ssse3& a, const Ssse3& b) {
+    return {_mm_cmpeq_epi8(_mm_min_epu8(a.v, b.v), a.v)};
+  }
+  [[gnu::target("ssse3")]] static Ssse3 LessSigned(const Ssse3& a,
+                                                   const Ssse3& b) {
+    return {_mm_cmplt_epi8(a.v, b.v)};
+  }
+  [[gnu::target("ssse3")]] static Ssse3 Add(const Ssse3& a, const Ssse3& b) {
+    return {_mm_add_epi8(a.v, b.v)};
+  }
+  [[gnu::target("ssse3")]] static Ssse3 SubSaturated(const Ssse3& a,
+                                                     const Ssse3& b) {
+    return {_mm_subs_epu8(a.v, b.v)};
+  }
+  // Unsigned bytes times signed bytes, each pair summed into 16 bits.
+  [[gnu::target("ssse3")]] static Ssse3 MultiplyAddBytes(const Ssse3& a,
+                                                         const Ssse3& b) {
+    return {_mm_maddubs_epi16(a.v, b.v)};
+  }
+  // 16-bit numbers times 16-bit numbers, each pair summed into 32 bits.
+  [[gnu::target("ssse3")]] static Ssse3 MultiplyAddPairs(const Ssse3& a,
+                                                         const Ssse3& b) {
+    return {_mm_madd_epi16(a.v, b.v)};
+  }
+  // The 32-bit numbers of a, then those of b, as 16-bit numbers in a lane.
+  [[gnu::target("ssse3")]] static Ssse3 Narrow(const Ssse3& a, const Ssse3& b) {
+    return {_mm_packs_epi32(a.v, b.v)};
+  }
+  // The lower 32 bits of each 64-bit lane, multiplied into 64 bits.
+  [[gnu::target("ssse3")]] static Ssse3 MultiplyLow(const Ssse3& a,
+                                                    const Ssse3& b) {
+    return {_mm_mul_epu32(a.v, b.v)};
+  }
+  [[gnu::target("ssse3")]] static Ssse3 ShiftRightLongs(const Ssse3& a,
+                                                        int bits) {
+    return {_mm_srli_epi64(a.v, bits)};
+  }
+  [[gnu::target("ssse3")]] static Ssse3 AddLongs(const Ssse3& a,
+                                                 const Ssse3& b) {
+    return {_mm_add_epi64(a.v, b.v)};
+  }
+  [[gnu::target("ssse3")]] static Ssse3 SubLongs(const Ssse3& a,
+                                                 const Ssse3& b) {
+    return {_mm_sub_epi64(a.v, b.v)};
+  }
+  // The sum of each eight bytes, in their 64-bit lane.
+  [[gnu::target("ssse3")]] static Ssse3 SumBytes(const Ssse3& a) {
+    return {_mm_sad_epu8(a.v, _mm_setzero_si128())};
+  }
+  // The lower (upper) 64 bits of a and then of b, in each lane.
+  [[gnu::target("ssse3")]] static Ssse3 LowerLongs(const Ssse3& a,
+                                                   const Ssse3& b) {
+    return {_mm_unpacklo_epi64(a.v, b.v)};
+  }
+  [[gnu::target("ssse3")]] static Ssse3 UpperLongs(const Ssse3& a,
+                                                   const Ssse3& b) {
+    return {_mm_unpackhi_epi64(a.v, b.v)};
+  }
+  // The lower halves of the 64-bit numbers of first and then second, those
+  // of the slots of a step, in order.
+  [[gnu::target("ssse3")]] static void StoreLowerHalves(std::int32_t* to,
+                                                        const Ssse3& first,
+                                                        const Ssse3& second) {
+    const __m128 halves =
+        _mm_shuffle_ps(_mm_castsi128_ps(first.v), _mm_castsi128_ps(second.v),
+                       _MM_SHUFFLE(2, 0, 2, 0));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_castps_si128(halves));
+  }
 };
 
-// Each vector kernel classifies a window and converts the slots of a batch.
-// Its conversion gives false when a slot holds a word of more than ten
-// digits or of a value out of range.
-struct Ssse3Kernel {
-  static constexpr std::size_t kSlotsPerStep = 4;
+// Thirty-two bytes of AVX2: two lanes, which its byte shuffles, packs and
+// unpacks keep apart.
+struct Avx2 {
+  using Lane = Ssse3;
+  static constexpr std::size_t kSize = sizeof(__m256i);
+  __m256i v;
 
-  [[gnu::target("ssse3")]] static std::uint64_t Mask(__m128i bytes) {
-    return static_cast<std::uint16_t>(_mm_movemask_epi8(bytes));
+  [[gnu::target("avx2")]] static Avx2 Load(const void* from) {
+    return {_mm256_loadu_si256(static_cast<const __m256i*>(from))};
   }
+  [[gnu::target("avx2")]] static Avx2 Zero() {
+    return {_mm256_setzero_si256()};
+  }
+  [[gnu::target("avx2")]] static Avx2 Bytes(char c) {
+    return {_mm256_set1_epi8(c)};
+  }
+  [[gnu::target("avx2")]] static Avx2 Pairs(std::int16_t x) {
+    return {_mm256_set1_epi16(x)};
+  }
+  [[gnu::target("avx2")]] static Avx2 Words(std::int32_t x) {
+    return {_mm256_set1_epi32(x)};
+  }
+  [[gnu::target("avx2")]] static Avx2 Longs(std::int64_t x) {
+    return {_mm256_set1_epi64x(x)};
+  }
+  [[gnu::target("avx2")]] static std::uint64_t Mask(const Avx2& a) {
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(a.v));
+  }
+  [[gnu::target("avx2")]] static Avx2 Or(const Avx2& a, const Avx2& b) {
+    return {_mm256_or_si256(a.v, b.v)};
+  }
+  [[gnu::target("avx2")]] static Avx2 And(const Avx2& a, const Avx2& b) {
+    return {_mm256_and_si256(a.v, b.v)};
+  }
+  [[gnu::target("avx2")]] static Avx2 AndNot(const Avx2& a, const Avx2& b) {
+    return {_mm256_andnot_si256(b.v, a.v)};
+  }
+  [[gnu::target("avx2")]] static Avx2 Xor(const Avx2& a, const Avx2& b) {
+    return {_mm256_xor_si256(a.v, b.v)};
+  }
+  [[gnu::target("avx2")]] static Avx2 Equal(const Avx2& a, const Avx2& b) {
+    return {_mm256_cmpeq_epi8(a.v, b.v)};
+  }
+  [[gnu::target("avx2")]] static Avx2 AtMost(const Avx2& a, const Avx2& b) {
+    return {_mm256_cmpeq_epi8(_mm256_min_epu8(a.v, b.v), a.v)};
+  }
+  [[gnu::target("avx2")]] static Avx2 LessSigned(const Avx2& a, const Avx2& b) {
+    return {_mm256_cmpgt_epi8(b.v, a.v)};
+  }
+  [[gnu::target("avx2")]] static Avx2 Add(const Avx2& a, const Avx2& b) {
+    return {_mm256_add_epi8(a.v, b.v)};
+  }
+  [[gnu::target("avx2")]] static Avx2 SubSaturated(const Avx2& a,
+                                                   const Avx2& b) {
+    return {_mm256_subs_epu8(a.v, b.v)};
+  }
+  [[gnu::target("avx2")]] static Avx2 MultiplyAddBytes(const Avx2& a,
+                                                       const Avx2& b) {
+    return {_mm256_maddubs_epi16(a.v, b.v)};
+  }
+  [[gnu::target("avx2")]] static Avx2 MultiplyAddPairs(const Avx2& a,
+                                                       const Avx2& b) {
+    return {_mm256_madd_epi16(a.v, b.v)};
+  }
+  [[gnu::target("avx2")]] static Avx2 Narrow(const Avx2& a, const Avx2& b) {
+    return {_mm256_packs_epi32(a.v, b.v)};
+  }
+  [[gnu::target("avx2")]] static Avx2 MultiplyLow(const Avx2& a,
+                                                  const Avx2& b) {
+    return {_mm256_mul_epu32(a.v, b.v)};
+  }
+  [[gnu::target("avx2")]] static Avx2 ShiftRightLongs(const Avx2& a, int bits) {
+    return {_mm256_srli_epi64(a.v, bits)};
+  }
+  [[gnu::target("avx2")]] static Avx2 AddLongs(const Avx2& a, const Avx2& b) {
+    return {_mm256_add_epi64(a.v, b.v)};
+  }
+  [[gnu::target("avx2")]] static Avx2 SubLongs(const Avx2& a, const Avx2& b) {
+    return {_mm256_sub_epi64(a.v, b.v)};
+  }
+  [[gnu::target("avx2")]] static Avx2 SumBytes(const Avx2& a) {
+    return {_mm256_sad_epu8(a.v, _mm256_setzero_si256())};
+  }
+  [[gnu::target("avx2")]] static Avx2 LowerLongs(const Avx2& a, const Avx2& b) {
+    return {_mm256_unpacklo_epi64(a.v, b.v)};
+  }
+  [[gnu::target("avx2")]] static Avx2 UpperLongs(const Avx2& a, const Avx2& b) {
+    return {_mm256_unpackhi_epi64(a.v, b.v)};
+  }
+  // A step's slots 0 to 3 come in the registers' lanes as 0 and 2 in the
+  // first lane of `first`, 1 and 3 in its second, and 4 to 7 so in
+  // `second`: the shuffle gives 0, 2, 4, 6 in the first lane and 1, 3, 5, 7
+  // in the second, and the permutation puts them in order.
+  [[gnu::target("avx2")]] static void StoreLowerHalves(std::int32_t* to,
+                                                       const Avx2& first,
+                                                       const Avx2& second) {
+    const __m256 halves = _mm256_shuffle_ps(_mm256_castsi256_ps(first.v),
+                                            _mm256_castsi256_ps(second.v),
+                                            _MM_SHUFFLE(2, 0, 2, 0));
+    _mm256_storeu_si256(
+        reinterpret_cast<__m256i*>(to),
+        _mm256_permutevar8x32_epi32(_mm256_castps_si256(halves),
+                                    _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7)));
+  }
+};
 
-  [[gnu::target("ssse3")]] static Masks Classify(const char* window) {
-    Masks masks;
+#endif  // x86
+
+// Classifies the window at `at.window`, with what the window before carried
+// over: the ends of the words in it, the bytes that stop a bulk read, and
+// its signs. A word ends at a separator after a byte that is none. A bulk
+// read stops at a byte that is no separator, digit or sign (byte 26 and the
+// byte past the input's end among them), at a sign after a byte of a word,
+// and at the end of a word whose last byte is a sign.
+template <class V>
+[[gnu::always_inline]] inline void Classify(BulkCursor& at) {
+  // Bytes that are no separator, digit or sign, and signs, are rare: their
+  // masks are made only when the window has one.
+  constexpr std::size_t kRegisters = kWindow / V::kSize;
+  constexpr std::uint64_t kRegisterBits = (std::uint64_t{1} << V::kSize) - 1;
+  std::array<V, kRegisters> known_bytes{};
+  std::array<V, kRegisters> sign_bytes{};
+  V all_known = V::Equal(V::Zero(), V::Zero());
+  V any_sign = V::Zero();
+  std::uint64_t separators = 0;
 #pragma GCC unroll 4
-    for (std::size_t i = 0; i < kWindow; i += sizeof(__m128i)) {
-      const __m128i bytes =
-          _mm_loadu_si128(reinterpret_cast<const __m128i*>(window + i));
-      const __m128i low = _mm_cmpeq_epi8(
-          _mm_min_epu8(bytes, _mm_set1_epi8(kLastSeparator)), bytes);
-      const __m128i separator =
-          _mm_andnot_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(kCtrlZ)), low);
-      const __m128i digit =
-          _mm_cmpgt_epi8(_mm_set1_epi8(kDigitBelow),
-                         _mm_add_epi8(bytes, _mm_set1_epi8(kDigitShift)));
-      masks.separators |= Mask(separator) << i;
-      masks.digits |= Mask(digit) << i;
+  for (std::size_t r = 0; r < kRegisters; ++r) {
+    const V bytes = V::Load(at.window + r * V::kSize);
+    const V separator =
+        V::AndNot(V::AtMost(bytes, V::Bytes(kLastSeparator)),
+                  V::Equal(bytes, V::Bytes(static_cast<char>(kCtrlZ))));
+    const V digit = V::LessSigned(V::Add(bytes, V::Bytes(kDigitShift)),
+                                  V::Bytes(kDigitBelow));
+    sign_bytes[r] =
+        V::Or(V::Equal(bytes, V::Bytes('+')), V::Equal(bytes, V::Bytes('-')));
+    known_bytes[r] = V::Or(separator, V::Or(digit, sign_bytes[r]));
+    all_known = V::And(all_known, known_bytes[r]);
+    any_sign = V::Or(any_sign, sign_bytes[r]);
+    separators |= V::Mask(separator) << (r * V::kSize);
+  }
+  std::uint64_t known = kAllBits;
+  if (V::Mask(all_known) != kRegisterBits) {
+    known = 0;
+    for (std::size_t r = 0; r < kRegisters; ++r) {
+      known |= V::Mask(known_bytes[r]) << (r * V::kSize);
     }
-    return masks;
   }
-
-  // The slot of the word whose separator is at `end`, `gap` bytes after the
-  // separator of the word before it.
-  [[gnu::target("ssse3")]] static void TakeSlot(const char* end,
-                                                std::size_t gap, Slot& slot) {
-    const __m128i bytes =
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(end - kSlot));
-    const __m128i mask =
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(&kGapMasks[gap]));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(slot.data()),
-                     _mm_and_si128(bytes, mask));
-  }
-
-  // A slot's four-digit groups, as 32-bit numbers.
-  [[gnu::target("ssse3")]] static __m128i Groups(__m128i slot) {
-    const __m128i digits = _mm_subs_epu8(slot, _mm_set1_epi8('0'));
-    const __m128i pairs =
-        _mm_maddubs_epi16(digits, _mm_set1_epi16(kPairWeights));
-    return _mm_madd_epi16(pairs, _mm_set1_epi32(kGroupWeights));
-  }
-
-  // The numbers of two slots' groups, one in each 64-bit lane.
-  [[gnu::target("ssse3")]] static __m128i Numbers(__m128i first,
-                                                  __m128i second) {
-    const __m128i halves = _mm_madd_epi16(_mm_packs_epi32(first, second),
-                                          _mm_set1_epi32(kHalfWeights));
-    return _mm_add_epi64(_mm_mul_epu32(halves, _mm_set1_epi32(kUpperHalfPlace)),
-                         _mm_srli_epi64(halves, kLowerHalfShift));
-  }
-
-  // No slot held a digit in its first bytes, and no number had a bit above
-  // the 31 of kLargest.
-  [[gnu::target("ssse3")]] static bool Fit(__m128i largest_bytes,
-                                           __m128i any_number) {
-    const __m128i digit = _mm_cmpgt_epi8(largest_bytes, _mm_set1_epi8('0' - 1));
-    const __m128i above_largest = _mm_and_si128(
-        any_number, _mm_set1_epi64x(static_cast<std::int64_t>(~kLargest)));
-    return (_mm_movemask_epi8(digit) & kBytesBeforeTenDigitsMask) == 0 &&
-           _mm_movemask_epi8(
-               _mm_cmpeq_epi8(above_largest, _mm_setzero_si128())) == 0xFFFF;
-  }
-
-  [[gnu::target("ssse3")]] static __m128i Load(const Slot& slot) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(slot.data()));
-  }
-
-  [[gnu::target("ssse3")]] static bool Convert(const Slot* slots,
-                                               std::size_t count,
-                                               std::int32_t* numbers) {
-    __m128i largest_bytes = _mm_setzero_si128();
-    __m128i any_number = _mm_setzero_si128();
-    for (std::size_t i = 0; i < count; i += kSlotsPerStep) {
-      const __m128i slot_0 = Load(slots[i]);
-      const __m128i slot_1 = Load(slots[i + 1]);
-      const __m128i slot_2 = Load(slots[i + 2]);
-      const __m128i slot_3 = Load(slots[i + 3]);
-      largest_bytes = _mm_max_epu8(largest_bytes,
-                                   _mm_max_epu8(_mm_max_epu8(slot_0, slot_1),
-                                                _mm_max_epu8(slot_2, slot_3)));
-      const __m128i first = Numbers(Groups(slot_0), Groups(slot_1));
-      const __m128i second = Numbers(Groups(slot_2), Groups(slot_3));
-      any_number = _mm_or_si128(any_number, _mm_or_si128(first, second));
-      // The low halves of the four numbers, in order.
-      const __m128 low_halves =
-          _mm_shuffle_ps(_mm_castsi128_ps(first), _mm_castsi128_ps(second),
-                         _MM_SHUFFLE(2, 0, 2, 0));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(numbers + i),
-                       _mm_castps_si128(low_halves));
+  std::uint64_t signs = 0;
+  if (V::Mask(any_sign) != 0) {
+    for (std::size_t r = 0; r < kRegisters; ++r) {
+      signs |= V::Mask(sign_bytes[r]) << (r * V::kSize);
     }
-    return Fit(largest_bytes, any_number);
   }
-};
-
-struct Avx2Kernel {
-  static constexpr std::size_t kSlotsPerStep = 8;
-
-  [[gnu::target("avx2,bmi,bmi2")]] static std::uint64_t Mask(__m256i bytes) {
-    return static_cast<std::uint32_t>(_mm256_movemask_epi8(bytes));
+  constexpr int kLast = kWindow - 1;
+  const std::uint64_t in_words = ~separators;
+  const std::uint64_t after_word = (in_words << 1) | (at.carry & 1);
+  const std::uint64_t after_sign = (signs << 1) | (at.carry >> 1);
+  at.ends = separators & after_word;
+  at.stops = ~known;
+  if ((signs | after_sign) != 0) {
+    at.stops |= (signs & after_word) | (at.ends & after_sign);
   }
-
-  [[gnu::target("avx2,bmi,bmi2")]] static Masks Classify(const char* window) {
-    Masks masks;
-#pragma GCC unroll 2
-    for (std::size_t i = 0; i < kWindow; i += sizeof(__m256i)) {
-      const __m256i bytes =
-          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(window + i));
-      const __m256i low = _mm256_cmpeq_epi8(
-          _mm256_min_epu8(bytes, _mm256_set1_epi8(kLastSeparator)), bytes);
-      const __m256i separator = _mm256_andnot_si256(
-          _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(kCtrlZ)), low);
-      const __m256i digit = _mm256_cmpgt_epi8(
-          _mm256_set1_epi8(kDigitBelow),
-          _mm256_add_epi8(bytes, _mm256_set1_epi8(kDigitShift)));
-      masks.separators |= Mask(separator) << i;
-      masks.digits |= Mask(digit) << i;
-    }
-    return masks;
-  }
-
-  [[gnu::target("avx2,bmi,bmi2")]] static void TakeSlot(const char* end,
-                                                        std::size_t gap,
-                                                        Slot& slot) {
-    Ssse3Kernel::TakeSlot(end, gap, slot);
-  }
-
-  // The groups of two slots, one in each 128-bit lane.
-  [[gnu::target("avx2,bmi,bmi2")]] static __m256i Groups(__m256i slots) {
-    const __m256i digits = _mm256_subs_epu8(slots, _mm256_set1_epi8('0'));
-    const __m256i pairs =
-        _mm256_maddubs_epi16(digits, _mm256_set1_epi16(kPairWeights));
-    return _mm256_madd_epi16(pairs, _mm256_set1_epi32(kGroupWeights));
-  }
-
-  // The numbers of four slots, from two registers of two, as 64-bit lanes:
-  // those of slots 0 and 2 in the lower 128 bits, of 1 and 3 in the upper.
-  [[gnu::target("avx2,bmi,bmi2")]] static __m256i Numbers(__m256i first,
-                                                          __m256i second) {
-    const __m256i halves =
-        _mm256_madd_epi16(_mm256_packs_epi32(Groups(first), Groups(second)),
-                          _mm256_set1_epi32(kHalfWeights));
-    return _mm256_add_epi64(
-        _mm256_mul_epu32(halves, _mm256_set1_epi32(kUpperHalfPlace)),
-        _mm256_srli_epi64(halves, kLowerHalfShift));
-  }
-
-  [[gnu::target("avx2,bmi,bmi2")]] static __m256i Load(const Slot* slots) {
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(slots));
-  }
-
-  [[gnu::target("avx2,bmi,bmi2")]] static bool Convert(const Slot* slots,
-                                                       std::size_t count,
-                                                       std::int32_t* numbers) {
-    __m256i largest_bytes = _mm256_setzero_si256();
-    __m256i any_number = _mm256_setzero_si256();
-    // The low halves of the numbers of slots 0, 2, 4, 6 come out of the
-    // shuffle in the lower 128 bits, and of 1, 3, 5, 7 in the upper.
-    const __m256i in_order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
-    for (std::size_t i = 0; i < count; i += kSlotsPerStep) {
-      const __m256i slots_0_1 = Load(&slots[i]);
-      const __m256i slots_2_3 = Load(&slots[i + 2]);
-      const __m256i slots_4_5 = Load(&slots[i + 4]);
-      const __m256i slots_6_7 = Load(&slots[i + 6]);
-      largest_bytes = _mm256_max_epu8(
-          largest_bytes,
-          _mm256_max_epu8(_mm256_max_epu8(slots_0_1, slots_2_3),
-                          _mm256_max_epu8(slots_4_5, slots_6_7)));
-      const __m256i first = Numbers(slots_0_1, slots_2_3);
-      const __m256i second = Numbers(slots_4_5, slots_6_7);
-      any_number = _mm256_or_si256(any_number, _mm256_or_si256(first, second));
-      const __m256 low_halves = _mm256_shuffle_ps(_mm256_castsi256_ps(first),
-                                                  _mm256_castsi256_ps(second),
-                                                  _MM_SHUFFLE(2, 0, 2, 0));
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(numbers + i),
-                          _mm256_permutevar8x32_epi32(
-                              _mm256_castps_si256(low_halves), in_order));
-    }
-    const __m128i bytes =
-        _mm_max_epu8(_mm256_castsi256_si128(largest_bytes),
-                     _mm256_extracti128_si256(largest_bytes, 1));
-    const __m128i numbers_or =
-        _mm_or_si128(_mm256_castsi256_si128(any_number),
-                     _mm256_extracti128_si256(any_number, 1));
-    return Ssse3Kernel::Fit(bytes, numbers_or);
-  }
-};
-
-// Where stage 1 stands between windows.
-struct Walk {
-  // The offset of the next window's second byte, the first that it decides
-  // on; its first byte lies before the input at the start.
-  std::size_t next = 0;
-  // The separator of the last word found, from the window's first byte: in
-  // this window or the one before, or kFarBack when it lies further back, and
-  // last_word_end holds it.
-  std::ptrdiff_t last_end = kFarBack;
-  std::size_t last_word_end = 0;
-
-  static constexpr auto kFarBack = -static_cast<std::ptrdiff_t>(kWindow);
-
-  // The separator of the last word found, from the input's start, for a
-  // window whose first byte is at `window`.
-  std::size_t LastWordEnd(std::size_t window) const {
-    return last_end == kFarBack ? last_word_end
-                                : window + static_cast<std::size_t>(last_end);
-  }
-};
-
-// A window with a slot's bytes before it, for the first and the last window,
-// where the input does not have them: what lies before the input's start is
-// byte 0, a separator, and what lies past its end a byte that neither
-// separates nor is a digit, so that a word that runs into it is not taken.
-using PaddedWindow = std::array<char, kSlot + kWindow>;
-
-[[gnu::noinline]] const char* PadWindow(std::span<const char> input,
-                                        std::size_t next,
-                                        PaddedWindow& padded) {
-  padded.fill('x');
-  // The input's bytes from a slot before the window's first byte, `next` - 1.
-  const std::size_t before = kSlot + 1;
-  const std::size_t from = next >= before ? next - before : 0;
-  const std::size_t to = std::min(input.size(), next + kWindowStep);
-  char* const at_next = padded.data() + before;
-  std::fill(padded.data(), at_next - (next - from), '\0');
-  std::copy(input.data() + from, input.data() + to, at_next - (next - from));
-  return at_next - 1;
+  at.carry = (in_words >> kLast) | ((signs >> kLast) << 1);
+  at.signs = signs;
 }
 
-// Takes the words that end in the window into the slots from `next` on; the
-// window's first byte is the input's at `offset`, or would be. False when the
-// window holds a byte that is neither a separator nor a digit.
-template <class Kernel>
-[[gnu::always_inline]] inline bool TakeWindow(const char* window,
-                                              std::size_t offset, Walk& walk,
-                                              Slot*& next) {
-  const Masks masks = Kernel::Classify(window);
-  // Only the words before the first byte that is neither a separator nor a
-  // digit can be taken; the word of that byte is the reader's. The bits
-  // below the lowest 0 of `known` are those below that byte. The first byte
-  // is never such a byte: the window before ended there.
-  const std::uint64_t known = masks.separators | masks.digits;
-  const bool whole = known == std::numeric_limits<std::uint64_t>::max();
-  std::uint64_t ends =
-      masks.separators & (masks.digits << 1) & known & ~(known + 1);
-  if (ends == 0) {
-    if (!whole) return false;
-    walk.last_word_end = walk.LastWordEnd(offset);
-    walk.last_end = Walk::kFarBack;
-    return true;
+// The slot of the word whose separator is at `end`, `distance` bytes after
+// the separator of the word before it.
+template <class V>
+[[gnu::always_inline]] inline void TakeSlot(const char* end,
+                                            std::size_t distance, Slot& slot) {
+  using Lane = typename V::Lane;
+  Lane::Store(slot.data(), Lane::And(Lane::Load(end - kSlot),
+                                     Lane::Load(&kGapMasks[distance])));
+}
+
+// The lowest `count` bits of `bits`.
+std::uint64_t LowestBits(std::uint64_t bits, std::size_t count) {
+  std::uint64_t lowest = 0;
+  for (; count != 0 && bits != 0; --count) {
+    lowest |= bits & (~bits + 1);
+    bits &= bits - 1;
   }
-  // Two words a step, with no test between them: when the second is none,
-  // its end is past the window (countr_zero of 0 is 64), and what it takes
-  // goes to a slot after the last.
+  return lowest;
+}
+
+enum class Stop { kFull, kWord, kLongWord };
+
+// Stage 1: takes the words from `at` on into the slots from `next` up to
+// `last`: kWord when the next word is one that a bulk read does not take,
+// kLongWord when it is one of more than a slot's bytes, whose separator is
+// then the lowest of the cursor's ends.
+// `last_end` is the separator of the last word taken, or the byte before
+// the first the read looks at.
+template <class V>
+[[gnu::always_inline]] inline Stop FindWords(BulkCursor& cursor,
+                                             const char*& last_end, Slot*& next,
+                                             Slot* const last,
+                                             std::uint64_t& signs) {
+  // The walk keeps its state in locals, which the slots' stores of bytes
+  // cannot reach: the compiler holds them in registers.
+  BulkCursor at = cursor;
+  // The separator of the word before, from the window's first byte.
+  auto before = static_cast<std::ptrdiff_t>(last_end - at.window);
   Slot* slot = next;
-  std::ptrdiff_t last_end = walk.last_end;
-  std::ptrdiff_t first = 0;
-  std::ptrdiff_t second = 0;
-  do {
-    first = std::countr_zero(ends);
-    ends &= ends - 1;
-    second = std::countr_zero(ends);
-    ends &= ends - 1;
-    Kernel::TakeSlot(window + first, static_cast<std::size_t>(first - last_end),
-                     slot[0]);
-    Kernel::TakeSlot(window + second, static_cast<std::size_t>(second - first),
-                     slot[1]);
-    slot += 2;
-    last_end = second;
-  } while (ends != 0);
-  const bool second_is_none = second == static_cast<std::ptrdiff_t>(kWindow);
-  next = slot - static_cast<int>(second_is_none);
-  last_end = second_is_none ? first : second;
-  if (!whole) {
-    walk.last_end = last_end;
-    return false;
+  std::uint64_t signs_seen = signs;
+  const auto leave = [&](Stop stop) {
+    cursor = at;
+    last_end = at.window + before;
+    next = slot;
+    signs = signs_seen;
+    return stop;
+  };
+  for (;;) {
+    // The ends below the lowest stop, ~stops & (stops - 1).
+    std::uint64_t take = at.ends & ~at.stops & (at.stops - 1);
+    bool full = false;
+    if (static_cast<std::size_t>(last - slot) < kWordsPerWindow) [[unlikely]] {
+      const auto room = static_cast<std::size_t>(last - slot);
+      full = static_cast<std::size_t>(std::popcount(take)) >= room;
+      take = LowestBits(take, room);
+    }
+    const std::uint64_t taken = take;
+    for (; take != 0; take &= take - 1) {
+      const std::ptrdiff_t end = std::countr_zero(take);
+      auto distance = static_cast<std::size_t>(end - before);
+      if (distance > kFarthest) [[unlikely]] {
+        // The word is longer than a slot when the byte before the slot is
+        // one of it: the bytes between the separator before and the word
+        // are separators.
+        if (!IsSeparatorOrCtrlZ(static_cast<unsigned char>(
+                at.window[end - static_cast<std::ptrdiff_t>(kFarthest)]))) {
+          at.ends &= kAllBits << end;
+          return leave(Stop::kLongWord);
+        }
+        distance = kFarthest;
+      }
+      TakeSlot<V>(at.window + end, distance, *slot++);
+      before = end;
+    }
+    if (full || at.stops != 0) {
+      at.ends &= ~taken;
+      return leave(full ? Stop::kFull : Stop::kWord);
+    }
+    at.window += kWindow;
+    before -= static_cast<std::ptrdiff_t>(kWindow);
+    Classify<V>(at);
+    signs_seen |= at.signs;
   }
-  walk.last_end = last_end - static_cast<std::ptrdiff_t>(kWindowStep);
-  return true;
 }
 
-// Stage 1: takes the words of `windows` windows from `walk.next` on into the
-// slots from `next` on. False when it has met a byte that is neither a
-// separator nor a digit, or the end of the input.
-template <class Kernel>
-[[gnu::always_inline]] inline bool FindWords(std::span<const char> input,
-                                             Walk& walk, std::size_t windows,
-                                             Slot*& next) {
-  PaddedWindow padded;
-  const std::size_t batch_end = walk.next + windows * kWindowStep;
-  while (walk.next != batch_end) {
-    if (walk.next < kSlot || input.size() - walk.next < kWindowStep) {
-      if (walk.next >= input.size()) return false;
-      const bool more = TakeWindow<Kernel>(PadWindow(input, walk.next, padded),
-                                           walk.next - 1, walk, next);
-      if (!more) return false;
-      walk.next += kWindowStep;
-      continue;
-    }
-    // The windows that the input holds whole, with no call among them.
-    const char* window = input.data() + walk.next - 1;
-    const char* const last_whole =
-        input.data() +
-        std::min(batch_end - kWindowStep, input.size() - kWindowStep) - 1;
-    bool more = true;
-    do {
-      more = TakeWindow<Kernel>(
-          window, static_cast<std::size_t>(window - input.data()), walk, next);
-      if (more) window += kWindowStep;
-    } while (more && window <= last_whole);
-    walk.next = static_cast<std::size_t>(window - input.data()) + 1;
-    if (!more) return false;
+// Where a read starts: in the window that a read before it stopped in, when
+// the word before the start has ended there (the start is a separator, or
+// follows one), or else in a window of its own that starts there. The byte
+// before the start is taken for a separator, as ReadInteger takes it, and is no
+// part of the first word's gap; gives it, as the separator of the word before.
+template <class V>
+[[gnu::always_inline]] inline const char* StartWalk(const char* start,
+                                                    BulkCursor& at) {
+  const bool resumes =
+      at.window != nullptr && start >= at.window &&
+      start <= at.window + kWindow &&
+      (IsSeparatorOrCtrlZ(static_cast<unsigned char>(start[-1])) ||
+       IsSeparatorOrCtrlZ(static_cast<unsigned char>(start[0])));
+  if (!resumes) {
+    at = {start};
+    Classify<V>(at);
+  } else if (start == at.window + kWindow) {
+    at.window += kWindow;
+    Classify<V>(at);
+  } else {
+    // What lies before the start has been read; a stop at the start stays.
+    const auto offset = static_cast<int>(start - at.window);
+    at.ends &= kAllBits << offset << 1;
+    at.stops &= kAllBits << offset;
   }
-  return true;
+  return start - 1;
 }
 
-// The plain level: the same words, a byte at a time.
-BulkRead ReadWordsScalar(std::span<const char> input,
-                         std::span<std::int32_t> values) {
-  BulkRead read;
-  std::size_t at = 0;
-  while (read.values != values.size()) {
-    while (at < input.size() &&
-           IsSeparatorButNotCtrlZ(static_cast<unsigned char>(input[at]))) {
-      ++at;
-    }
-    const std::size_t start = at;
-    std::uint64_t number = 0;
-    for (; at < input.size() && at - start <= kMostDigits; ++at) {
-      const char byte = input[at];
-      if (byte < '0' || byte > '9') break;
-      number = number * 10 + static_cast<unsigned>(byte - '0');
-    }
-    const bool whole_word =
-        at != start && at - start <= kMostDigits && at < input.size() &&
-        IsSeparatorButNotCtrlZ(static_cast<unsigned char>(input[at]));
-    if (!whole_word || number > kLargest) return read;
-    values[read.values++] = static_cast<std::int32_t>(number);
-    read.consumed = at;
+// A slot's four-digit groups, as 32-bit numbers.
+template <class V>
+[[gnu::always_inline]] inline V Groups(const V& slots) {
+  const V digits = V::SubSaturated(slots, V::Bytes('0'));
+  const V pairs = V::MultiplyAddBytes(digits, V::Pairs(kPairWeights));
+  return V::MultiplyAddPairs(pairs, V::Words(kGroupWeights));
+}
+
+// The values of the slots of two registers, a slot a 64-bit lane: those of
+// a's lanes, then those of b's, in each lane. A '-' in a slot is its word's
+// sign, which makes the value negative.
+template <class V, bool kSigned>
+[[gnu::always_inline]] inline V Values(const V& a, const V& b) {
+  const V halves = V::MultiplyAddPairs(V::Narrow(Groups(a), Groups(b)),
+                                       V::Words(kHalfWeights));
+  const V magnitude =
+      V::AddLongs(V::MultiplyLow(halves, V::Words(kUpperHalfPlace)),
+                  V::ShiftRightLongs(halves, kLowerHalfShift));
+  if constexpr (!kSigned) {
+    return magnitude;
+  } else {
+    const V minus_a = V::SumBytes(V::Equal(a, V::Bytes('-')));
+    const V minus_b = V::SumBytes(V::Equal(b, V::Bytes('-')));
+    const V minus =
+        V::ShiftRightLongs(V::AddLongs(V::LowerLongs(minus_a, minus_b),
+                                       V::UpperLongs(minus_a, minus_b)),
+                           kMinusSumShift);
+    const V negative = V::SubLongs(V::Zero(), minus);
+    return V::SubLongs(V::Xor(magnitude, negative), negative);
   }
-  return read;
+}
+
+// Stage 2: the values of `count` slots, a step of four registers at a
+// time; false when a slot holds a value out of the range. A digit other than
+// 0 in the first six bytes of a slot needs no test of its own: it gives the
+// upper half at least 100, and the value at least 10^10.
+template <class V, bool kSigned>
+[[gnu::always_inline]] inline bool Convert(const Slot* slots, std::size_t count,
+                                           std::int32_t* values) {
+  constexpr std::size_t kSlotsPerRegister = V::kSize / kSlot;
+  constexpr std::size_t kSlotsPerStep = 4 * kSlotsPerRegister;
+  V any_value = V::Zero();
+  for (std::size_t i = 0; i < count; i += kSlotsPerStep) {
+    const V first = Values<V, kSigned>(V::Load(&slots[i]),
+                                       V::Load(&slots[i + kSlotsPerRegister]));
+    const V second =
+        Values<V, kSigned>(V::Load(&slots[i + 2 * kSlotsPerRegister]),
+                           V::Load(&slots[i + 3 * kSlotsPerRegister]));
+    V::StoreLowerHalves(values + i, first, second);
+    if constexpr (kSigned) {
+      const V bias = V::Longs(kSignedBias);
+      any_value = V::Or(any_value, V::Or(V::AddLongs(first, bias),
+                                         V::AddLongs(second, bias)));
+    } else {
+      any_value = V::Or(any_value, V::Or(first, second));
+    }
+  }
+  constexpr std::uint64_t kLanesBits = (std::uint64_t{1} << V::kSize) - 1;
+  const V above = V::Longs(kSigned ? kAboveSigned : kAboveUnsigned);
+  return V::Mask(V::Equal(V::And(any_value, above), V::Zero())) == kLanesBits;
 }
 
 // The words after those of `read`, a byte at a time.
 BulkRead ReadOnPlainly(std::span<const char> input,
-                       std::span<std::int32_t> values, BulkRead read) {
+                       std::span<std::int32_t> values, BulkRead read,
+                       BulkCursor& cursor) {
   const BulkRead rest = ReadWordsScalar(input.subspan(read.consumed),
-                                        values.subspan(read.values));
+                                        values.subspan(read.values), cursor);
   read.values += rest.values;
+  read.long_word_end =
+      rest.long_word_end == 0 ? 0 : read.consumed + rest.long_word_end;
   read.consumed += rest.consumed;
   return read;
 }
 
-// The slots of a batch and their numbers, for a kernel that converts so
-// many slots a step. They stand outside the stack, whose room may be as
-// small as 16 KiB, and serve one read at a time: the program reads in one
-// thread.
+// The slots of a batch and their values, for a type of so many slots a
+// step. They stand outside the stack, whose room may be as small as 16 KiB,
+// and serve one read at a time: the program reads in one thread.
 template <std::size_t kSlotsPerStep>
 struct Batch {
-  std::array<Slot, kSlotsAtMost + kSlotsPerStep - 1> slots;
-  std::array<std::int32_t, kSlotsAtMost + kSlotsPerStep - 1> numbers;
+  std::array<Slot, kBatchSlots + kSlotsPerStep - 1> slots;
+  std::array<std::int32_t, kBatchSlots + kSlotsPerStep - 1> values;
 };
 
-// Stage 2 after stage 1, a batch at a time, of as many windows as `values`
-// has room for all their words. A batch with a word that the conversion
-// cannot take is read again by the plain level from its start, and so is
-// what is left when `values` has room for less than a window's words.
-template <class Kernel>
-[[gnu::always_inline]] inline BulkRead ReadWords(
-    std::span<const char> input, std::span<std::int32_t> values) {
-  static Batch<Kernel::kSlotsPerStep> batch;
+// Stage 2 after stage 1, a batch at a time. A batch with a slot that the
+// conversion cannot take, which the reader then fails on, is read again by
+// the plain level from its start.
+template <class V>
+[[gnu::always_inline]] inline BulkRead ReadWords(std::span<const char> input,
+                                                 std::span<std::int32_t> values,
+                                                 BulkCursor& cursor) {
+  constexpr std::size_t kSlotsPerStep = 4 * V::kSize / kSlot;
+  static Batch<kSlotsPerStep> batch;
   auto& [slots, numbers] = batch;
   BulkRead read;
-  Walk walk;
+  const char* last_end = StartWalk<V>(input.data(), cursor);
   for (;;) {
-    const std::size_t windows = std::min(
-        kBatchWindows, (values.size() - read.values) / kWordsPerWindow);
-    if (windows == 0) break;
+    // Whether the batch's windows hold a sign: the one it starts in, and
+    // those it classifies.
+    std::uint64_t signs = cursor.signs;
     Slot* next = slots.data();
-    const bool more = FindWords<Kernel>(input, walk, windows, next);
+    Slot* const last =
+        next + std::min(kBatchSlots, values.size() - read.values);
+    const Stop stop = FindWords<V>(cursor, last_end, next, last, signs);
     const auto found = static_cast<std::size_t>(next - slots.data());
-    // The slots up to the next step hold no word, and give 0.
-    for (std::size_t i = found; i % Kernel::kSlotsPerStep != 0; ++i) {
-      slots[i] = {};
+    if (stop == Stop::kLongWord) {
+      read.long_word_end = static_cast<std::size_t>(
+          cursor.window + std::countr_zero(cursor.ends) - input.data());
     }
-    if (!Kernel::Convert(slots.data(), found, numbers.data())) break;
+    if (found == 0) return read;
+    // The slots up to the next step hold no word, and give 0.
+    for (std::size_t i = found; i % kSlotsPerStep != 0; ++i) slots[i] = {};
+    const bool fit =
+        signs != 0 ? Convert<V, true>(slots.data(), found, numbers.data())
+                   : Convert<V, false>(slots.data(), found, numbers.data());
+    if (!fit) {
+      cursor = {};
+      return ReadOnPlainly(input, values, read, cursor);
+    }
     std::copy_n(numbers.begin(), found, values.subspan(read.values).begin());
     read.values += found;
-    if (found != 0) read.consumed = walk.LastWordEnd(walk.next - 1);
-    if (!more) return read;
+    read.consumed = static_cast<std::size_t>(last_end - input.data());
+    if (stop != Stop::kFull || read.values == values.size()) return read;
   }
-  return ReadOnPlainly(input, values, read);
 }
 
-[[gnu::target("ssse3")]] BulkRead ReadWordsSsse3(
-    std::span<const char> input, std::span<std::int32_t> values) {
-  return ReadWords<Ssse3Kernel>(input, values);
+#if defined(__x86_64__) || defined(__i386__)
+
+[[gnu::target("ssse3")]] BulkRead ReadWordsSsse3(std::span<const char> input,
+                                                 std::span<std::int32_t> values,
+                                                 BulkCursor& cursor) {
+  return ReadWords<Ssse3>(input, values, cursor);
 }
 
 [[gnu::target("avx2,bmi,bmi2")]] BulkRead ReadWordsAvx2(
-    std::span<const char> input, std::span<std::int32_t> values) {
-  return ReadWords<Avx2Kernel>(input, values);
+    std::span<const char> input, std::span<std::int32_t> values,
+    BulkCursor& cursor) {
+  return ReadWords<Avx2>(input, values, cursor);
 }
+
+#endif  // x86
+
+#if defined(__aarch64__)
+
+// Sixteen bytes of NEON (Advanced SIMD), which every AArch64 processor has:
+// one lane. Each operation gives the bytes that the kernel's SSSE3 type
+// gives on the same bytes; NEON's own instructions widen, pair and narrow
+// where x86 has one that does it all.
+struct Neon {
+  using Lane = Neon;
+  static constexpr std::size_t kSize = sizeof(uint8x16_t);
+  uint8x16_t v;
+
+  static Neon Of(int16x8_t a) { return {vreinterpretq_u8_s16(a)}; }
+  static Neon Of(int32x4_t a) { return {vreinterpretq_u8_s32(a)}; }
+  static Neon Of(uint32x4_t a) { return {vreinterpretq_u8_u32(a)}; }
+  static Neon Of(uint64x2_t a) { return {vreinterpretq_u8_u64(a)}; }
+  int8x16_t S8() const { return vreinterpretq_s8_u8(v); }
+  int16x8_t S16() const { return vreinterpretq_s16_u8(v); }
+  int32x4_t S32() const { return vreinterpretq_s32_u8(v); }
+  uint32x4_t U32() const { return vreinterpretq_u32_u8(v); }
+  uint64x2_t U64() const { return vreinterpretq_u64_u8(v); }
+
+  static Neon Load(const void* from) {
+    return {vld1q_u8(static_cast<const std::uint8_t*>(from))};
+  }
+  static void Store(void* to, const Neon& a) {
+    vst1q_u8(static_cast<std::uint8_t*>(to), a.v);
+  }
+  static Neon Zero() { return {vdupq_n_u8(0)}; }
+  static Neon Bytes(char c) {
+    return {vdupq_n_u8(static_cast<std::uint8_t>(c))};
+  }
+  static Neon Pairs(std::int16_t x) { return Of(vdupq_n_s16(x)); }
+  static Neon Words(std::int32_t x) { return Of(vdupq_n_s32(x)); }
+  static Neon Longs(std::int64_t x) {
+    return Of(vreinterpretq_u64_s64(vdupq_n_s64(x)));
+  }
+  // A bit a byte: its top bit. NEON has no instruction that gathers them:
+  // each byte's top bit, spread over the byte, keeps the bit of its place
+  // in its half, and each half's bytes are summed.
+  static std::uint64_t Mask(const Neon& a) {
+    constexpr int kTopBit = 7;
+    const uint8x16_t places = {1, 2, 4, 8, 16, 32, 64, 128,
+                               1, 2, 4, 8, 16, 32, 64, 128};
+    const uint8x16_t bits =
+        vandq_u8(vreinterpretq_u8_s8(vshrq_n_s8(a.S8(), kTopBit)), places);
+    return vaddv_u8(vget_low_u8(bits)) |
+           std::uint64_t{vaddv_u8(vget_high_u8(bits))} << 8;
+  }
+  static Neon Or(const Neon& a, const Neon& b) { return {vorrq_u8(a.v, b.v)}; }
+  static Neon And(const Neon& a, const Neon& b) { return {vandq_u8(a.v, b.v)}; }
+  // a and not b
+  static Neon AndNot(const Neon& a, const Neon& b) {
+    return {vbicq_u8(a.v, b.v)};
+  }
+  static Neon Xor(const Neon& a, const Neon& b) { return {veorq_u8(a.v, b.v)}; }
+  // Byte by byte: all ones where true.
+  static Neon Equal(const Neon& a, const Neon& b) {
+    return {vceqq_u8(a.v, b.v)};
+  }
+  static Neon AtMost(const Neon& a, const Neon& b) {
+    return {vcleq_u8(a.v, b.v)};
+  }
+  static Neon LessSigned(const Neon& a, const Neon& b) {
+    return {vcltq_s8(a.S8(), b.S8())};
+  }
+  static Neon Add(const Neon& a, const Neon& b) { return {vaddq_u8(a.v, b.v)}; }
+  static Neon SubSaturated(const Neon& a, const Neon& b) {
+    return {vqsubq_u8(a.v, b.v)};
+  }
+  static Neon Max(const Neon& a, const Neon& b) { return {vmaxq_u8(a.v, b.v)}; }
+  // Unsigned bytes times signed bytes, each pair summed into 16 bits with
+  // saturation: each product fits in 16 bits, and the even and the odd
+  // ones are added.
+  static Neon MultiplyAddBytes(const Neon& a, const Neon& b) {
+    const int16x8_t low =
+        vmulq_s16(vreinterpretq_s16_u16(vmovl_u8(vget_low_u8(a.v))),
+                  vmovl_s8(vget_low_s8(b.S8())));
+    const int16x8_t high = vmulq_s16(vreinterpretq_s16_u16(vmovl_high_u8(a.v)),
+                                     vmovl_high_s8(b.S8()));
+    return Of(vqaddq_s16(vuzp1q_s16(low, high), vuzp2q_s16(low, high)));
+  }
+  // 16-bit numbers times 16-bit numbers, each pair summed into 32 bits.
+  static Neon MultiplyAddPairs(const Neon& a, const Neon& b) {
+    const int32x4_t low =
+        vmull_s16(vget_low_s16(a.S16()), vget_low_s16(b.S16()));
+    const int32x4_t high = vmull_high_s16(a.S16(), b.S16());
+    return Of(vpaddq_s32(low, high));
+  }
+  // The 32-bit numbers of a, then those of b, as 16-bit numbers in a lane.
+  static Neon Narrow(const Neon& a, const Neon& b) {
+    return Of(vcombine_s16(vqmovn_s32(a.S32()), vqmovn_s32(b.S32())));
+  }
+  // The lower 32 bits of each 64-bit lane, multiplied into 64 bits.
+  static Neon MultiplyLow(const Neon& a, const Neon& b) {
+    return Of(vmull_u32(vmovn_u64(a.U64()), vmovn_u64(b.U64())));
+  }
+  static Neon ShiftRightLongs(const Neon& a, int bits) {
+    return Of(vshlq_u64(a.U64(), vdupq_n_s64(-bits)));
+  }
+  static Neon AddLongs(const Neon& a, const Neon& b) {
+    return Of(vaddq_u64(a.U64(), b.U64()));
+  }
+  static Neon SubLongs(const Neon& a, const Neon& b) {
+    return Of(vsubq_u64(a.U64(), b.U64()));
+  }
+  // The sum of each eight bytes, in their 64-bit lane.
+  static Neon SumBytes(const Neon& a) {
+    return Of(vpaddlq_u32(vpaddlq_u16(vpaddlq_u8(a.v))));
+  }
+  // The lower (upper) 64 bits of a and then of b, in each lane.
+  static Neon LowerLongs(const Neon& a, const Neon& b) {
+    return Of(vzip1q_u64(a.U64(), b.U64()));
+  }
+  static Neon UpperLongs(const Neon& a, const Neon& b) {
+    return Of(vzip2q_u64(a.U64(), b.U64()));
+  }
+  // The lower halves of the 64-bit numbers of first and then second, those
+  // of the slots of a step, in order.
+  static void StoreLowerHalves(std::int32_t* to, const Neon& first,
+                               const Neon& second) {
+    vst1q_s32(to, vreinterpretq_s32_u32(vuzp1q_u32(first.U32(), second.U32())));
+  }
+};
+
+BulkRead ReadWordsNeon(std::span<const char> input,
+                       std::span<std::int32_t> values, BulkCursor& cursor) {
+  return ReadWords<Neon>(input, values, cursor);
+}
+
+#endif  // AArch64
+
+#endif  // the vector levels
 
 }  // namespace
 
 BulkReader BulkReaderFor(InstructionSet level) {
   switch (level) {
+    case InstructionSet::kPlain:
+      return ReadNoWords;
     case InstructionSet::kScalar:
       return ReadWordsScalar;
+#if defined(__x86_64__) || defined(__i386__)
     case InstructionSet::kSsse3:
       return ReadWordsSsse3;
     case InstructionSet::kAvx2:
       return ReadWordsAvx2;
+#elif defined(__aarch64__)
+    case InstructionSet::kNeon:
+      return ReadWordsNeon;
+#endif
+    default:  // a level of another processor family
+      break;
   }
   return ReadWordsScalar;
 }

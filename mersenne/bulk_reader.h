@@ -9,31 +9,61 @@
 
 namespace mersenne {
 
-// The reading of many integers at once, for the common case of plain decimal
-// words in a buffer of input; TextConsole::ReadInteger stays the reader of
-// everything else, and the reference this one is held to.
+// The reading of many integers at once, for the common case of short
+// decimal words in a buffer of input; TextConsole::ReadInteger stays the
+// reader of everything else, and the reference this one is held to.
 //
 // A bulk read starts where a read of TextConsole would start, at `input`'s
 // first byte, and takes words one after the other as ReadInteger would, as
 // long as each is
-//   - one to ten decimal digits, with no sign, of a value up to 2147483647,
+//   - at most kLongestBulkWord bytes: an optional sign, then one or more
+//     decimal digits, leading zeros among them, of a value from -2147483648
+//     to 2147483647,
 //   - preceded only by separators (bytes of value 32 or less but 26), and
 //   - ended by a separator within `input`.
-// It stops before the first word that is anything else (a byte 26, a sign, a
-// byte that is no digit, more digits, a value out of range, a word that
-// reaches the end of `input`), or when `values` is full. It reads no byte
-// outside `input` and leaves everything from the end of the last word it
+// It stops before the first word that is anything else (a byte 26, a longer
+// word, a byte that is neither a sign nor a digit, a sign out of place, a
+// value out of range, a word that reaches the end of `input`), or when
+// `values` is full. It leaves everything from the end of the last word it
 // took, that word's separator included, to the reader.
+//
+// It looks at kBulkInputBefore bytes before `input` and kBulkInputAfter
+// past its end, which must be there to read; the first byte past the end
+// must be kBulkInputEnd. None of them is ever taken into a word.
+inline constexpr std::size_t kLongestBulkWord = 16;
+inline constexpr std::size_t kBulkInputBefore = 16;
+inline constexpr std::size_t kBulkInputAfter = 64;
+inline constexpr char kBulkInputEnd = 'x';
+
 struct BulkRead {
   std::size_t values = 0;    // the words taken, their values in order
   std::size_t consumed = 0;  // the bytes up to the end of the last of them
+  // When the read stopped before a word of more than kLongestBulkWord
+  // bytes, only digits and signs, the offset of the separator that ends it
+  // (a byte of value 32 or less but 26, within `input`); otherwise 0.
+  std::size_t long_word_end = 0;
+};
+
+// What a bulk read leaves to the next one on the same bytes: the window of
+// the input it stopped in, as it classified it, so that a read that starts
+// again in that window, after the word that stopped it, does not classify
+// the window again. The owner of the buffer clears it when the buffer's
+// bytes change.
+struct BulkCursor {
+  const char* window = nullptr;
+  std::uint64_t ends = 0;   // the word ends not yet taken, a bit a byte
+  std::uint64_t stops = 0;  // the bytes that stop a bulk read
+  std::uint64_t signs = 0;
+  std::uint64_t carry = 0;  // what the window's last byte says of the next
 };
 
 using BulkReader = BulkRead (*)(std::span<const char> input,
-                                std::span<std::int32_t> values);
+                                std::span<std::int32_t> values,
+                                BulkCursor& cursor);
 
-// The same reading for each level, from a plain loop up; each level needs
-// what the processor has at that level.
+// The reading of each level. kPlain takes no word at all, so that
+// ReadInteger reads each; every other level takes the same words, from a
+// plain loop up, and needs what the processor has at that level.
 BulkReader BulkReaderFor(InstructionSet level);
 
 }  // namespace mersenne

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <random>
+#include <span>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -22,6 +24,8 @@ struct BulkCase {
   std::string name;
   std::string input;
   std::size_t taken;  // words that a bulk read takes before it hands back
+  // where the word of more than 16 bytes that it hands back ends, if any
+  std::size_t long_word_end = 0;
 };
 
 void PrintTo(const BulkCase& c, std::ostream* os) { *os << c.name; }
@@ -44,19 +48,53 @@ std::vector<SimpleRead> ReadOneByOne(const std::string& input) {
   }
 }
 
+// The input as a bulk read finds it in the console's buffer: the bytes it
+// may look at before it, digits that must not be taken, and the end byte
+// and the room after it.
+class PaddedInput {
+ public:
+  explicit PaddedInput(const std::string& text)
+      : bytes_(std::string(kBulkInputBefore, '9') + text +
+               std::string(kBulkInputAfter, kBulkInputEnd)),
+        size_(text.size()) {}
+
+  std::span<const char> From(std::size_t offset) const {
+    return std::span<const char>(bytes_).subspan(kBulkInputBefore + offset,
+                                                 size_ - offset);
+  }
+
+ private:
+  std::string bytes_;
+  std::size_t size_;
+};
+
+BulkRead ReadBulk(InstructionSet level, const std::string& input,
+                  std::span<std::int32_t> values) {
+  const PaddedInput padded(input);
+  BulkCursor cursor;
+  return BulkReaderFor(level)(padded.From(0), values, cursor);
+}
+
+// The levels with a bulk reader: all but the plain one.
+std::vector<InstructionSet> BulkLevels() {
+  std::vector<InstructionSet> levels = SupportedInstructionSets();
+  std::erase(levels, InstructionSet::kPlain);
+  return levels;
+}
+
 class BulkReadCases
     : public testing::TestWithParam<std::tuple<BulkCase, InstructionSet>> {};
 
 // Room for more values than the words taken, enough for the vector levels
-// to read in batches; the values past those taken stay as they were.
-constexpr std::size_t kRoomBeyond = 100;
+// to read in full batches; the values past those taken stay as they were.
+constexpr std::size_t kRoomBeyond = 2048;
 
 TEST_P(BulkReadCases, TakesWhatTheSimpleReaderReadsUpToThePlainWordsEnd) {
   const auto& [c, level] = GetParam();
   const std::vector<SimpleRead> simple = ReadOneByOne(c.input);
   ASSERT_LE(c.taken, simple.size());
   std::vector<std::int32_t> values(c.taken + kRoomBeyond, -1);
-  const BulkRead bulk = BulkReaderFor(level)(c.input, values);
+  const BulkRead bulk = ReadBulk(level, c.input, values);
   ASSERT_EQ(bulk.values, c.taken);
   for (std::size_t i = 0; i < c.taken; ++i) {
     EXPECT_EQ(values[i], simple[i].value) << "word " << i;
@@ -65,6 +103,7 @@ TEST_P(BulkReadCases, TakesWhatTheSimpleReaderReadsUpToThePlainWordsEnd) {
     EXPECT_EQ(values[i], -1) << "value " << i << " past those taken";
   }
   EXPECT_EQ(bulk.consumed, c.taken == 0 ? 0 : simple[c.taken - 1].consumed);
+  EXPECT_EQ(bulk.long_word_end, c.long_word_end);
 }
 
 std::string Repeated(const std::string& word, std::size_t times) {
@@ -89,6 +128,46 @@ std::string EveryLengthAndPlace() {
 }
 
 const std::string kEveryLengthAndPlace = EveryLengthAndPlace();
+
+// Words that a bulk read takes, of every kind and length up to 16 bytes,
+// both signs, leading zeros, the ends of the range, among separators of one
+// to twenty bytes: 3000 of them, so that they fill batches, and fall on
+// every place of the windows.
+std::string EveryKindOfWord() {
+  std::mt19937 random(7);
+  const auto below = [&random](int n) {
+    return std::uniform_int_distribution<int>(0, n - 1)(random);
+  };
+  const std::string separators = " \t\r\n\x01\x1F";
+  std::string text;
+  for (int i = 0; i < 3000; ++i) {
+    std::string word;
+    switch (below(4)) {
+      case 0:
+        word = std::to_string(std::uniform_int_distribution<std::int32_t>(
+            std::numeric_limits<std::int32_t>::min())(random));
+        break;
+      case 1:
+        word = std::to_string(below(1000));
+        break;
+      case 2:
+        word = i % 2 == 0 ? "2147483647" : "-2147483648";
+        break;
+      default:
+        word = std::string(below(8), '0') + std::to_string(below(100000));
+    }
+    if (below(5) == 0 && word[0] != '-') word.insert(0, "+");
+    if (word.size() > kLongestBulkWord) word.erase(1, 1);
+    text += word;
+    const int run = below(6) == 0 ? 1 + below(20) : 1;
+    for (int j = 0; j < run; ++j) text += separators[below(6)];
+  }
+  return text;
+}
+
+const std::string kEveryKindOfWord = EveryKindOfWord();
+const std::string kWordOf16Bytes = "-000000000000042";
+const std::string kWordOf17Bytes = "00000000000000042";
 using std::string_literals::operator""s;
 
 // clang-format off
@@ -105,16 +184,35 @@ INSTANTIATE_TEST_SUITE_P(
                      "\x01" "1\x00" "2\x08" "3\t4\n5\r6\x1F" "7 8\x7F "s, 7},
             BulkCase{"CtrlZEndsAWord", "5 6\x1A 7 ", 1},
             BulkCase{"CtrlZAmongSeparators", "5 \x1A 7 ", 1},
-            BulkCase{"PlusSign", "1 +2 ", 1},
-            BulkCase{"MinusSign", "1 -2 ", 1},
+            BulkCase{"Signs", "1 +2 -3 +0 -0 ", 5},
+            BulkCase{"BothEndsOfTheRange", "2147483647 -2147483648 ", 2},
+            BulkCase{"JustBelowTheRange", "1 -2147483649 ", 1},
+            BulkCase{"TwoSigns", "1 +-2 ", 1},
+            BulkCase{"SignAfterDigits", "1 2- ", 1},
+            BulkCase{"LoneSign", "1 - ", 1},
+            BulkCase{"SignAtTheEndOfAWindow",
+                     std::string(63, ' ') + "- 1 ", 0},
+            BulkCase{"SignOverAWindowsEdge",
+                     std::string(63, ' ') + "-1 7 ", 2},
+            BulkCase{"WordOf16Bytes", "1 " + kWordOf16Bytes + " ", 2},
+            BulkCase{"WordOf16BytesAfterALongRun",
+                     "1" + std::string(40, '\n') + kWordOf16Bytes + " ", 2},
+            BulkCase{"WordOf17Bytes", "1 " + kWordOf17Bytes + " 2 ", 1, 19},
+            BulkCase{"WordOf17BytesAfterALongRun",
+                     "1" + std::string(40, '\n') + kWordOf17Bytes + " ", 1,
+                     58},
+            BulkCase{"SignedWordOf17Bytes", "1 -0000000000000042 ", 1, 19},
+            BulkCase{"LongWordAtTheEnd", "1 " + kWordOf17Bytes, 1},
+            BulkCase{"LongWordWithASignInside", "1 00000000000000-42 ", 1},
             BulkCase{"LettersAfterDigits", "1 12abc ", 1},
             BulkCase{"HighByteAfterDigits", "1 5\xA0 ", 1},
             BulkCase{"TenDigits", "2147483647 1000000000 0000000000 ", 3},
             BulkCase{"JustAboveTheRange", "1 2147483648 ", 1},
             BulkCase{"TenNines", "9999999999 ", 0},
-            BulkCase{"ElevenDigitsOfASmallValue", "1 00000000001 ", 1},
-            BulkCase{"LeadingZeros", "0007 00 0 ", 3},
-            BulkCase{"WordOf32Bytes", std::string(31, '0') + "1 ", 0},
+            BulkCase{"ElevenDigitsOfASmallValue", "1 00000000001 ", 2},
+            BulkCase{"ElevenDigitsOfALargeValue", "1 10000000001 ", 1},
+            BulkCase{"LeadingZeros", "0007 00 0 -0002147483648 ", 4},
+            BulkCase{"WordOf32Bytes", std::string(31, '0') + "1 ", 0, 32},
             BulkCase{"LongRunOfSeparators", std::string(200, ' ') + "5 ", 1},
             BulkCase{"LongRunsBetweenWords",
                      "1" + std::string(70, ' ') + "2" + std::string(130, '\n') +
@@ -125,13 +223,22 @@ INSTANTIATE_TEST_SUITE_P(
             BulkCase{"WordAfterALongRunAtTheEnd",
                      "1 2" + std::string(140, ' ') + "3", 2},
             BulkCase{"LongWordAfterManyWords",
-                     Repeated("1234567 ", 150) + "00000000001 ", 150},
+                     Repeated("1234567 ", 150) + kWordOf17Bytes + " ", 150,
+                     1217},
+            BulkCase{"EveryKindOfWord", kEveryKindOfWord, 3000},
+            BulkCase{"LongWordAfterBatches",
+                     kEveryKindOfWord + kWordOf17Bytes + " 5 ", 3000,
+                     kEveryKindOfWord.size() + 17},
+            BulkCase{"OutOfRangeAfterBatches",
+                     kEveryKindOfWord + "-2147483649 5 ", 3000},
+            BulkCase{"LetterAfterBatches", kEveryKindOfWord + "5a 5 ", 3000},
+            BulkCase{"EndAfterBatches", kEveryKindOfWord + "5", 3000},
             BulkCase{"OutOfRangeAfterManyWords",
                      Repeated("2147483647\t", 90) + "2147483648 1 ", 90},
             BulkCase{"CtrlZAfterManyWords", Repeated("42 ", 120) + "\x1A", 120},
             BulkCase{"ManyWords", Repeated("1234567 ", 40), 40},
             BulkCase{"EveryLengthAndPlace", kEveryLengthAndPlace, 200}),
-        testing::ValuesIn(SupportedInstructionSets())),
+        testing::ValuesIn(BulkLevels())),
     [](const auto& info) {
       return std::get<0>(info.param).name + "_" +
              std::string(InstructionSetName(std::get<1>(info.param)));
@@ -143,12 +250,12 @@ class BulkReadLevels : public testing::TestWithParam<InstructionSet> {};
 // Full values end a read within a window and within a batch, and on their
 // edges.
 TEST_P(BulkReadLevels, StopsWhenTheValuesAreFull) {
-  const std::vector<SimpleRead> simple = ReadOneByOne(kEveryLengthAndPlace);
-  for (const std::size_t room : {1, 5, 31, 32, 33, 63, 64, 65, 199}) {
+  const std::vector<SimpleRead> simple = ReadOneByOne(kEveryKindOfWord);
+  for (const std::size_t room :
+       {1, 5, 31, 32, 33, 63, 64, 65, 199, 1023, 1024, 1025, 2999}) {
     SCOPED_TRACE(room);
     std::vector<std::int32_t> values(room);
-    const BulkRead bulk =
-        BulkReaderFor(GetParam())(kEveryLengthAndPlace, values);
+    const BulkRead bulk = ReadBulk(GetParam(), kEveryKindOfWord, values);
     ASSERT_EQ(bulk.values, room);
     for (std::size_t i = 0; i < room; ++i)
       EXPECT_EQ(values[i], simple[i].value);
@@ -156,9 +263,36 @@ TEST_P(BulkReadLevels, StopsWhenTheValuesAreFull) {
   }
 }
 
+// A read that starts again after the word that stopped the one before, as
+// the console starts it once ReadInteger has read that word, takes what a
+// read of its own would take there, in the window the first one left.
+TEST_P(BulkReadLevels, StartsAgainAfterTheWordThatStoppedIt) {
+  const std::string input = Repeated("-12 3 ", 7) + kWordOf17Bytes + " " +
+                            Repeated("45 -6 ", 40) + kWordOf17Bytes + "\r\n" +
+                            Repeated("+78 ", 30);
+  const std::vector<SimpleRead> simple = ReadOneByOne(input);
+  const PaddedInput padded(input);
+  BulkCursor cursor;
+  std::vector<std::int32_t> values(kRoomBeyond);
+  std::size_t word = 0;
+  std::size_t at = 0;
+  for (const std::size_t taken : {14, 80, 30}) {
+    SCOPED_TRACE(word);
+    const BulkRead bulk =
+        BulkReaderFor(GetParam())(padded.From(at), values, cursor);
+    ASSERT_EQ(bulk.values, taken);
+    for (std::size_t i = 0; i < taken; ++i) {
+      EXPECT_EQ(values[i], simple[word + i].value);
+    }
+    word += taken;
+    if (word == simple.size()) break;
+    at = simple[word++].consumed;  // the long word, read by ReadInteger
+  }
+  EXPECT_EQ(word, simple.size());
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, BulkReadLevels,
-                         testing::ValuesIn(SupportedInstructionSets()),
-                         [](const auto& info) {
+                         testing::ValuesIn(BulkLevels()), [](const auto& info) {
                            return std::string(InstructionSetName(info.param));
                          });
 

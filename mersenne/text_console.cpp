@@ -35,7 +35,9 @@ TextConsole::TextConsole(host_console::StandardStreams& streams,
                          InstructionSet level)
     : streams_(streams),
       output_is_character_device_(streams.OutputIsCharacterDevice()),
-      read_bulk_(BulkReaderFor(level)) {}
+      read_bulk_(BulkReaderFor(level)) {
+  Input()[input_size_] = kBulkInputEnd;
+}
 
 void TextConsole::WriteText(std::string_view console_text) {
   Append(console_text);
@@ -83,7 +85,7 @@ void TextConsole::Append(std::string_view bytes) {
 inline bool TextConsole::SkipSeparators() {
   do {
     while (input_position_ != input_size_) {
-      const auto byte = static_cast<unsigned char>(input_[input_position_]);
+      const auto byte = static_cast<unsigned char>(Input()[input_position_]);
       if (!IsSeparatorOrCtrlZ(byte)) return true;
       if (byte == kCtrlZ) {
         input_ended_ = true;
@@ -105,15 +107,37 @@ std::int32_t TextConsole::ReadInteger() {
 std::size_t TextConsole::ReadIntegers(std::span<std::int32_t> values) {
   std::size_t read = 0;
   while (read != values.size() && !Failed() && !InputHasEnded()) {
-    const BulkRead bulk = read_bulk_(
-        {input_.data() + input_position_, input_size_ - input_position_},
-        values.subspan(read));
+    const BulkRead bulk =
+        read_bulk_({Input() + input_position_, input_size_ - input_position_},
+                   values.subspan(read), bulk_cursor_);
+    const std::size_t long_word_end =
+        bulk.long_word_end == 0 ? 0 : input_position_ + bulk.long_word_end;
     input_position_ += bulk.consumed;
     read += bulk.values;
     // The word that the bulk reader left, or the first of the next buffer.
-    if (read != values.size()) values[read++] = ReadInteger();
+    if (read != values.size()) {
+      values[read++] =
+          long_word_end != 0 ? ReadWordEndingAt(long_word_end) : ReadInteger();
+    }
   }
   return read;
+}
+
+// What ReadInteger reads when the next word lies in the buffer and ends at
+// a separator at `end`: it skips the separators, then takes the word whole
+// when it has at most 32 bytes, as ReadWord does, without looking at its
+// bytes one by one again.
+std::int32_t TextConsole::ReadWordEndingAt(std::size_t end) {
+  while (IsSeparatorButNotCtrlZ(
+      static_cast<unsigned char>(Input()[input_position_]))) {
+    ++input_position_;
+  }
+  if (end - input_position_ > kLongestWord) return ReadInteger();
+  const std::optional<std::int32_t> value =
+      ParseInteger({Input() + input_position_, end - input_position_});
+  input_position_ = end;
+  if (!value) Fail(ProgramError::kInvalidNumericInput);
+  return value.value_or(0);
 }
 
 inline std::optional<std::int32_t> TextConsole::ReadWord() {
@@ -143,7 +167,7 @@ void TextConsole::SkipLine() {
 
 int TextConsole::PeekByte() {
   if (input_position_ == input_size_ && !FillInput()) return kEndOfInput;
-  const auto byte = static_cast<unsigned char>(input_[input_position_]);
+  const auto byte = static_cast<unsigned char>(Input()[input_position_]);
   if (byte == kCtrlZ) {
     input_ended_ = true;
     return kEndOfInput;
@@ -153,8 +177,7 @@ int TextConsole::PeekByte() {
 
 bool TextConsole::FillInput() {
   if (input_ended_) return false;
-  const host_console::ReadResult result =
-      streams_.Read({input_.data(), kBufferSize});
+  const host_console::ReadResult result = streams_.Read({Input(), kBufferSize});
   if (result.error) {
     Fail(result.error);
     return false;
@@ -166,6 +189,8 @@ bool TextConsole::FillInput() {
   consumed_before_input_ += input_size_;
   input_position_ = 0;
   input_size_ = result.size;
+  Input()[input_size_] = kBulkInputEnd;
+  bulk_cursor_ = {};
   return true;
 }
 

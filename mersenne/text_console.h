@@ -37,7 +37,7 @@ class TextConsole {
  public:
   // Plain words are read many at a time by the bulk reader of `level`.
   explicit TextConsole(host_console::StandardStreams& streams,
-                       InstructionSet level = BestInstructionSet());
+                       InstructionSet level = ChosenInstructionSet());
   TextConsole(const TextConsole&) = delete;
   TextConsole& operator=(const TextConsole&) = delete;
 
@@ -117,6 +117,8 @@ class TextConsole {
   // Consumes the next word, across refills; no value for a word that is no
   // 32-bit integer.
   inline std::optional<std::int32_t> ReadWord();
+  // ReadInteger of a word that the bulk reader has found ending at `end`.
+  std::int32_t ReadWordEndingAt(std::size_t end);
   // The next input byte, not consumed, or kEndOfInput.
   int PeekByte();
   bool FillInput();
@@ -131,8 +133,14 @@ class TextConsole {
   // tests it inline, where asking the streams would be a virtual call.
   const bool output_is_character_device_;
 
+  // The input's bytes stand in `input_` after room for what the bulk reader
+  // looks at before them, and are followed by its end byte and room for
+  // what it looks at after them.
+  char* Input() { return input_.data() + kBulkInputBefore; }
+
   const BulkReader read_bulk_;
-  std::array<char, kBufferSize> input_{};
+  BulkCursor bulk_cursor_;
+  std::array<char, kBulkInputBefore + kBufferSize + kBulkInputAfter> input_{};
   // The bytes of the buffers before this one, for InputConsumed alone: by it
   // the tests and the fuzz target hold the bulk reader to stop where single
   // reads stop, across refills. It costs an addition per refill.

@@ -72,8 +72,10 @@ TEST_P(ReadIntegerCases, ReadsWordsAsDecimalIntegers) {
   }
 }
 
+constexpr std::size_t kRoomForBatches = 2048;
+
 // Many at a time, the values of ReadInteger up to the read that fails or
-// meets the end, at every level of the bulk reader.
+// meets the end, at every level of the reader.
 TEST_P(ReadIntegerCases, ReadIntegersReadsTheSame) {
   const auto& [c, setup] = GetParam();
   const std::string input = c.input + std::string(setup.trailing_blanks, ' ');
@@ -89,7 +91,8 @@ TEST_P(ReadIntegerCases, ReadIntegersReadsTheSame) {
     FakeStandardStreams streams(input);
     streams.SetReadSize(setup.read_size);
     TextConsole console(streams, level);
-    std::vector<std::int32_t> values(c.values.size() + 1, -1);
+    // Room for full batches past the words there are.
+    std::vector<std::int32_t> values(c.values.size() + kRoomForBatches, -1);
     values.resize(console.ReadIntegers(values));
     EXPECT_EQ(values, expected);
     EXPECT_EQ(console.Error(), one_by_one.Error());
@@ -98,6 +101,50 @@ TEST_P(ReadIntegerCases, ReadIntegersReadsTheSame) {
 }
 
 const std::string kZeros28(28, '0');
+
+// Thousands of words of every kind, and what they read as: both signs,
+// leading zeros up to 32 bytes a word, the ends of the range, among
+// separators of one to twenty bytes of every kind; so that the bulk reader
+// takes full batches of them over many windows, and hands back the words of
+// more than 16 bytes among them. `tail` follows them.
+ReadCase EveryKindOfWord(std::string name, const std::string& tail,
+                         std::vector<std::int32_t> tail_values,
+                         bool then_invalid) {
+  std::mt19937 random(11);
+  const auto below = [&random](int n) {
+    return std::uniform_int_distribution<int>(0, n - 1)(random);
+  };
+  const std::string separators = " \t\r\n\x01\x1F";
+  ReadCase c{std::move(name), "", {}, then_invalid};
+  for (int i = 0; i < 5000; ++i) {
+    std::int32_t value = 0;
+    switch (below(4)) {
+      case 0:
+        value = std::uniform_int_distribution<std::int32_t>(kMin)(random);
+        break;
+      case 1:
+        value = below(1000) - 500;
+        break;
+      case 2:
+        value = i % 2 == 0 ? kMax : kMin;
+        break;
+      default:
+        value = below(100000);
+    }
+    std::string digits =
+        std::to_string(value < 0 ? -std::int64_t{value} : std::int64_t{value});
+    std::string sign = value < 0 ? "-" : below(5) == 0 ? "+" : "";
+    const std::size_t zeros = below(3) == 0 ? below(33) : 0;
+    digits.insert(0, std::min(zeros, 32 - digits.size() - sign.size()), '0');
+    c.input += sign + digits;
+    c.values.push_back(value);
+    const int run = below(6) == 0 ? 1 + below(20) : 1;
+    for (int j = 0; j < run; ++j) c.input += separators[below(6)];
+  }
+  c.input += tail;
+  c.values.insert(c.values.end(), tail_values.begin(), tail_values.end());
+  return c;
+}
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
@@ -139,7 +186,12 @@ INSTANTIATE_TEST_SUITE_P(
                      true},
             ReadCase{"CtrlZEndsAWord", "5\x1A" "7", {5}, false},
             ReadCase{"CtrlZEndsTheInputWhileSkipping", "5 \x1A 7", {5},
-                     false}),
+                     false},
+            EveryKindOfWord("ThousandsOfEveryKind", "", {}, false),
+            EveryKindOfWord("ThousandsThenALetter", "1 2x 3", {1}, true),
+            EveryKindOfWord("ThousandsThenOutOfRange", "-2147483649 3", {},
+                            true),
+            EveryKindOfWord("ThousandsThenCtrlZ", "4\x1A" "5", {4}, false)),
         testing::Values(kByteByByte, kThreeAtATime, kWhole, kWholeThenBlanks)),
     [](const auto& info) {
       return std::get<0>(info.param).name + "_" + std::get<1>(info.param).name;

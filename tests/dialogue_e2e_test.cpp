@@ -112,6 +112,47 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 // clang-format on
 
+// Elements of every spelling, over several buffers of input: the Mersenne
+// primes among other numbers, with signs, leading zeros up to 40 bytes a
+// word (the rest of a longer run is the next word), among separators of
+// every kind. `report` gets the primes in order.
+std::string ElementsOfEverySpelling(std::string& report) {
+  const std::string primes[] = {"3",    "7",      "31",     "127",
+                                "8191", "131071", "524287", "2147483647"};
+  const std::string others[] = {"0",           "8", "-7",  "2147483646",
+                                "-2147483648", "1", "2047"};
+  const std::string separators[] = {" ", "\r\n", "\t", "  \n", "\x01"};
+  std::string elements;
+  for (int i = 0; i < 30000; ++i) {
+    const bool prime = i % 3 == 0;
+    const std::string& value = prime ? primes[i % 8] : others[i % 7];
+    const bool negative = value[0] == '-';
+    const std::string sign = negative ? "-" : i % 4 == 0 ? "+" : "";
+    const std::string zeros(i % 5 == 0 ? i % 23 : 0, '0');
+    std::string word = sign + zeros + value.substr(negative ? 1 : 0);
+    if (word.size() > 32) word = sign + value.substr(negative ? 1 : 0);
+    elements += word + separators[i % 5];
+    if (prime) report += value + " ";
+  }
+  return elements;
+}
+
+// The level of the reader changes nothing of a run, and one the processor
+// lacks or that does not exist is none of its business.
+TEST(ReaderLevels, AllGiveTheSameRun) {
+  std::string report;
+  const std::string elements = ElementsOfEverySpelling(report);
+  for (const char* level : {"plain", "scalar", "ssse3", "avx2", "avx512"}) {
+    SCOPED_TRACE(level);
+    const Outcome outcome = RunProgram(
+        {.input = "30000\n" + elements + "\n\n",
+         .environment = {std::string("MERSENNE_INSTRUCTION_SET=") + level}});
+    EXPECT_TRUE(outcome.output == Prompts("30000") + Report(report));
+    EXPECT_EQ(outcome.error, "");
+    EXPECT_EQ(outcome.exit_status, 0);
+  }
+}
+
 TEST(Arguments, AreIgnoredAndDoNotNameTheModule) {
   const Outcome normal =
       RunProgram({.input = "1\n7\n\n",
@@ -130,7 +171,7 @@ TEST(Arguments, AreIgnoredAndDoNotNameTheModule) {
 // Sized but never written, the two arrays of this count, 2 GiB each, are the
 // system's zeroed pages and cost no memory.
 TEST(LargestCount, RunsToItsEndWithoutTouchingItsStorage) {
-  if (TargetUnderTest().windows) {
+  if (TargetUnderTest().has_32_bit_addresses) {
     GTEST_SKIP() << "a 32-bit process cannot have 2 GiB for one array; the "
                     "storage failure tests cover it";
   }

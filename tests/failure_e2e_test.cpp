@@ -69,8 +69,21 @@ std::string WithoutRefusalWarning(const std::string& error) {
   return std::regex_replace(error, kWarning, "");
 }
 
+// qemu-user maps its own code and the program's memory in one process, and
+// a limit on that process's address space is a limit on both.
+constexpr char kEmulatorsAddressSpace[] =
+    "the emulator shares the limit on the address space with the program";
+
+bool LimitsTheEmulatorToo(const Launch& launch) {
+  return !TargetUnderTest().emulator.empty() &&
+         std::any_of(
+             launch.limits.begin(), launch.limits.end(),
+             [](const Limit& limit) { return limit.resource == RLIMIT_AS; });
+}
+
 TEST_P(FailureStop, ReportsOnStandardErrorAndEndsWithStatusOne) {
   const FailureCase& c = GetParam();
+  if (LimitsTheEmulatorToo(c.launch)) GTEST_SKIP() << kEmulatorsAddressSpace;
   const Outcome outcome = RunProgram(c.launch);
   EXPECT_EQ(outcome.signal, 0);
   EXPECT_EQ(outcome.exit_status, 1);
@@ -283,6 +296,9 @@ TEST(AddressSpace, RunOrOutOfMemoryAtEveryLimit) {
     GTEST_SKIP() << "a limit of the Linux process, which AddressSanitizer "
                     "needs far more of";
   }
+  if (!TargetUnderTest().emulator.empty()) {
+    GTEST_SKIP() << kEmulatorsAddressSpace;
+  }
   constexpr rlim_t kRefused = 1 * kMiB;
   constexpr rlim_t kEnough = 64 * kMiB;
   ASSERT_EQ(RunWithAddressSpace(kRefused), LimitedRun::kLoaderRefused);
@@ -416,6 +432,11 @@ class ReportedAddress : public testing::TestWithParam<AddressCase> {};
 
 TEST_P(ReportedAddress, NamesTheFunctionAndLineOfTheFailingCheck) {
   const AddressCase& c = GetParam();
+  if (LimitsTheEmulatorToo(c.launch)) GTEST_SKIP() << kEmulatorsAddressSpace;
+  if (c.under_strace && !TargetUnderTest().emulator.empty()) {
+    GTEST_SKIP() << "strace would trace the emulator's system calls, which "
+                    "are not the program's";
+  }
   if (c.under_strace && StraceProgram().empty()) {
     GTEST_SKIP() << "strace is not installed (.ci/install-test-tools "
                     "installs it)";

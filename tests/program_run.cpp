@@ -12,10 +12,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 namespace end_to_end {
 namespace {
@@ -220,24 +222,61 @@ std::vector<char*> NullTerminated(std::vector<std::string>& strings) {
 const Target& TargetUnderTest() { return MutableTarget(); }
 
 void TestTheWindowsBuild(const std::string& program) {
-  MutableTarget() = {true, program, "mersenne.exe",
-                     "i686-w64-mingw32-addr2line", false};
+  MutableTarget() = {.windows = true,
+                     .program = program,
+                     .module_name = "mersenne.exe",
+                     .addr2line = "i686-w64-mingw32-addr2line",
+                     .has_32_bit_addresses = true};
   // Wine's own messages would mix with the program's standard error.
   setenv("WINEDEBUG", "-all", 1);
 }
 
+bool TestTheEmulatedBuild(const std::string& folder) {
+  // Written by the cross build: name=value lines, the emulator's command
+  // line one part a line.
+  std::ifstream description(folder + "/emulated-target.txt");
+  Target target{false, folder + "/mersenne", "mersenne", "", false};
+  for (std::string line; std::getline(description, line);) {
+    const std::string_view name = NameOf(line);
+    const std::string value =
+        line.substr(std::min(line.size(), name.size() + 1));
+    if (name == "emulator") target.emulator.push_back(value);
+    if (name == "addr2line") target.addr2line = value;
+    if (name == "pointer_bits") target.has_32_bit_addresses = value == "32";
+  }
+  if (target.emulator.empty()) return false;
+  MutableTarget() = target;
+  return true;
+}
+
 std::string ProgramPath() { return TargetUnderTest().program; }
+
+Command CommandOf(const std::string& program,
+                  std::vector<std::string> arguments) {
+  if (arguments.empty()) arguments.push_back(program);
+  const Target& target = TargetUnderTest();
+  if (target.windows) {
+    arguments.front() = program;
+    arguments.insert(arguments.begin(), MERSENNE_WINE);
+    return {MERSENNE_WINE, arguments};
+  }
+  if (!target.emulator.empty()) {
+    // qemu-user hands the program the first argument it is told as argv[0].
+    std::vector<std::string> command = target.emulator;
+    command.insert(command.end(), {"-0", arguments.front(), program});
+    command.insert(command.end(), arguments.begin() + 1, arguments.end());
+    return {command.front(), command};
+  }
+  return {program, arguments};
+}
 
 Outcome RunProgram(const Launch& launch) {
   signal(SIGPIPE, SIG_IGN);
-  std::string program = launch.program.empty() ? ProgramPath() : launch.program;
-  std::vector<std::string> arguments = launch.arguments;
-  if (arguments.empty()) arguments.push_back(program);
-  if (TargetUnderTest().windows) {
-    arguments.front() = program;
-    arguments.insert(arguments.begin(), MERSENNE_WINE);
-    program = MERSENNE_WINE;
-  }
+  Command command =
+      CommandOf(launch.program.empty() ? ProgramPath() : launch.program,
+                launch.arguments);
+  const std::string& program = command.executable;
+  std::vector<std::string>& arguments = command.arguments;
   const std::vector<char*> argv = NullTerminated(arguments);
   std::vector<std::string> environment = EnvironmentOf(launch);
   const std::vector<char*> envp = NullTerminated(environment);

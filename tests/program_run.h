@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace end_to_end {
@@ -62,8 +63,9 @@ struct Outcome {
   long peak_memory_kib = 0;  // the largest resident set
 };
 
-// The build under test: the Linux one, started as it is, or the 32-bit
-// Windows one, started by Wine.
+// The build under test: the Linux one, started as it is, the 32-bit
+// Windows one, started by Wine, or a Linux one for another processor,
+// started by qemu-user.
 struct Target {
   bool windows = false;
   std::string program;      // the executable
@@ -71,14 +73,31 @@ struct Target {
   std::string addr2line;    // which turns its code locations into lines
   bool sanitized = false;   // built with AddressSanitizer
   bool static_pie = false;  // linked statically: no dynamic loader
+  // qemu-user and its options, which start the program; empty when this
+  // host runs it itself.
+  std::vector<std::string> emulator{};
+  bool has_32_bit_addresses = false;
 };
 
 const Target& TargetUnderTest();
 // From here on the tests run the Windows executable at this path.
 void TestTheWindowsBuild(const std::string& program);
+// From here on the tests run the program of the cross build in `folder`
+// under the emulator that build names; false when it names none.
+bool TestTheEmulatedBuild(const std::string& folder);
 
 // The path of the built program under test.
 std::string ProgramPath();
+
+// What starts `program` of the target with `arguments`, the first of which
+// is its argv[0] (the program's path when there are none): the file that
+// execve runs, and its argument list.
+struct Command {
+  std::string executable;
+  std::vector<std::string> arguments;
+};
+Command CommandOf(const std::string& program,
+                  std::vector<std::string> arguments);
 
 // The strings as the argument or environment list that execve takes; they
 // must outlive it.

@@ -312,6 +312,10 @@ const std::map<std::string, std::string> kCloseFailures = {
 class EverySystemCall : public testing::TestWithParam<SweepRun> {
  protected:
   void SetUp() override {
+    if (!TargetUnderTest().emulator.empty()) {
+      GTEST_SKIP() << "strace would trace the emulator's system calls, which "
+                      "are not the program's";
+    }
     if (strace_.empty()) {
       GTEST_SKIP() << "strace is not installed (.ci/install-test-tools "
                       "installs it)";

@@ -32,7 +32,7 @@ class Terminal : public PseudoTerminal {
  public:
   explicit Terminal(const std::string& locale_setting,
                     std::vector<Limit> limits = {})
-      : PseudoTerminal({ProgramPath()},
+      : PseudoTerminal(CommandOf(ProgramPath(), {}).arguments,
                        locale_setting.empty()
                            ? std::vector<std::string>{}
                            : std::vector<std::string>{locale_setting},
