@@ -1,31 +1,47 @@
 #ifndef GOOGLETEST_INCLUDE_GTEST_INTERNAL_CUSTOM_GTEST_PORT_H_
 #define GOOGLETEST_INCLUDE_GTEST_INTERNAL_CUSTOM_GTEST_PORT_H_
 
-// GoogleTest's port to the Windows build's C++ library. Its win32 thread
-// model has no std::mutex and no std::condition_variable; of GoogleTest's
-// threading on Windows (its own, on critical sections and CreateThread)
-// only Notification uses them, and here it waits on a Win32 event instead.
+// GoogleTest's port to the Windows build, whose tests run on one thread.
 // This header takes the place of GoogleTest's empty one of the same name.
+//
+// GoogleTest's thread support is left out. On Windows it keeps each
+// thread's values (the stack of SCOPED_TRACE, the reporter of a failed
+// assertion) in a registry that starts a thread the first time a thread
+// uses one, to clean up after that thread ends. A test that runs for a
+// millisecond ends its process while that thread is still starting, and
+// Wine 8.0 kills a starting thread badly: the process dies of SIGSEGV
+// after its test has passed. Without the thread support those values are
+// plain members, and no thread is started. It also spares the win32
+// thread model's C++ library, which has no std::mutex, the threading that
+// needs one.
 
-#define GTEST_HAS_NOTIFICATION_ 1
+#define GTEST_IS_THREADSAFE 0
 
 namespace testing::internal {
 
-// Lets the thread that made it hold the threads it starts until Notify.
-class Notification {
+// The owner of a Win32 HANDLE, which GoogleTest's death tests keep their
+// process, pipe and event in. GoogleTest declares it only where it is
+// thread-safe; here it is kept apart from the thread support. A HANDLE is
+// kept as void* so that every test does not include <windows.h>.
+class AutoHandle {
  public:
-  Notification();
-  ~Notification();
-  Notification(const Notification&) = delete;
-  Notification& operator=(const Notification&) = delete;
+  using Handle = void*;
 
-  void Notify();
-  void WaitForNotification();
+  AutoHandle();
+  explicit AutoHandle(Handle handle);
+  ~AutoHandle();
+  AutoHandle(const AutoHandle&) = delete;
+  AutoHandle& operator=(const AutoHandle&) = delete;
+
+  Handle Get() const;
+  // Closes the handle held, unless it is the one given, and holds that.
+  void Reset();
+  void Reset(Handle handle);
 
  private:
-  // A manual-reset event's HANDLE, kept as void* so that every test does
-  // not include <windows.h>.
-  void* event_;
+  bool IsCloseable() const;
+
+  Handle handle_;
 };
 
 }  // namespace testing::internal
