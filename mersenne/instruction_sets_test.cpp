@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -9,6 +10,12 @@
 #endif
 
 namespace mersenne {
+
+// Levels by name in the messages of failed tests.
+void PrintTo(InstructionSet level, std::ostream* os) {
+  *os << InstructionSetName(level);
+}
+
 namespace {
 
 // The best level as the processor's identification gives it, read here
@@ -71,6 +78,11 @@ struct ChoiceCase {
   InstructionSet best;
   InstructionSet chosen;
 };
+
+void PrintTo(const ChoiceCase& c, std::ostream* os) {
+  *os << (c.value == nullptr ? "no value" : c.value) << ", best "
+      << InstructionSetName(c.best);
+}
 
 class InstructionSetChoice : public testing::TestWithParam<ChoiceCase> {};
 
