@@ -94,9 +94,10 @@ using Slot = std::array<unsigned char, kSlot>;
 // `distance` bytes back from its own: a distance of more than a slot and a
 // byte is a longer word or more separators, and keeps the whole slot. The
 // mask of a distance is the 16 bytes from that offset on: 0xFF on the last
-// `distance` - 1 of them.
+// `distance` - 1 of them. There is one for every distance within a window
+// and one past it.
 constexpr std::size_t kFarthest = kSlot + 1;
-using GapMasks = std::array<unsigned char, kSlot + kFarthest>;
+using GapMasks = std::array<unsigned char, kSlot + kWindow + 1>;
 constexpr GapMasks MakeGapMasks() {
   GapMasks masks{};
   std::fill(masks.begin() + kFarthest, masks.end(), 0xFF);
@@ -408,6 +409,13 @@ template <class V>
   }
   at.carry = (in_words >> kLast) | ((signs >> kLast) << 1);
   at.signs = signs;
+  // The first of 17 bytes in a row that are no separators: a word longer
+  // than a slot, wholly in the window, or one that runs into the next.
+  std::uint64_t runs = in_words & (in_words >> 1);
+  runs &= runs >> 2;
+  runs &= runs >> 4;
+  runs &= runs >> 8;
+  at.long_runs = runs & (in_words >> kSlot);
 }
 
 // The slot of the word whose separator is at `end`, `distance` bytes after
@@ -467,6 +475,34 @@ template <class V>
       take = LowestBits(take, room);
     }
     const std::uint64_t taken = take;
+    // A word of more than a slot's bytes can end in the window only after a
+    // long run, or as its first: else the words go two a step, with no test
+    // between them. When the second is none, its end is past the window
+    // (countr_zero of 0 is 64), and what it takes goes to a slot after the
+    // last.
+    if (take != 0 && at.long_runs == 0 &&
+        std::countr_zero(take) - before <=
+            static_cast<std::ptrdiff_t>(kFarthest)) {
+      std::ptrdiff_t first = 0;
+      std::ptrdiff_t second = 0;
+      do {
+        first = std::countr_zero(take);
+        take &= take - 1;
+        second = std::countr_zero(take);
+        take &= take - 1;
+        TakeSlot<V>(at.window + first, static_cast<std::size_t>(first - before),
+                    slot[0]);
+        TakeSlot<V>(at.window + second,
+                    static_cast<std::size_t>(second - first), slot[1]);
+        slot += 2;
+        before = second;
+      } while (take != 0);
+      if (second == static_cast<std::ptrdiff_t>(kWindow)) {
+        --slot;
+        before = first;
+      }
+    }
+    // Else one at a time, each tested.
     for (; take != 0; take &= take - 1) {
       const std::ptrdiff_t end = std::countr_zero(take);
       auto distance = static_cast<std::size_t>(end - before);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,12 @@
 #endif
 
 namespace mersenne {
+
+// Levels by name in the messages of failed tests.
+void PrintTo(InstructionSet level, std::ostream* os) {
+  *os << InstructionSetName(level);
+}
+
 namespace {
 
 using enum InstructionSet;
@@ -105,6 +112,11 @@ TEST(InstructionSets, EachLevelIsNamedByItsName) {
   for (const InstructionSet level : kFamilyLevels) {
     EXPECT_EQ(InstructionSetNamed(InstructionSetName(level)), level);
   }
+}
+
+void PrintTo(const ChoiceCase& c, std::ostream* os) {
+  *os << (c.value == nullptr ? "no value" : c.value) << ", best "
+      << InstructionSetName(c.best);
 }
 
 class InstructionSetChoice : public testing::TestWithParam<ChoiceCase> {};
