@@ -19,6 +19,11 @@ namespace {
 constexpr std::int64_t kLargest = std::numeric_limits<std::int32_t>::max();
 constexpr std::int64_t kSmallest = std::numeric_limits<std::int32_t>::min();
 
+// The bytes of a word that the vector levels convert: a longer word's last
+// ones. A word longer than this that a read stops before is one that
+// ReadWordEndingAt is given.
+constexpr std::size_t kSlot = 16;
+
 constexpr bool IsDigit(char byte) { return byte >= '0' && byte <= '9'; }
 constexpr bool IsSign(char byte) { return byte == '+' || byte == '-'; }
 
@@ -40,16 +45,18 @@ BulkRead ReadWordsScalar(std::span<const char> input,
     const std::size_t digits = at;
     while (at < input.size() && IsDigit(input[at])) ++at;
     if (at == digits || !separator_at(at)) return read;
-    if (at - start > kLongestBulkWord) {
-      read.long_word_end = at;
-      return read;
-    }
+    // A magnitude past this one is out of the range with either sign.
+    constexpr std::int64_t kPastRange = kLargest + 2;
     std::int64_t magnitude = 0;
     for (std::size_t digit = digits; digit != at; ++digit) {
-      magnitude = magnitude * 10 + (input[digit] - '0');
+      magnitude = std::min(magnitude * 10 + (input[digit] - '0'), kPastRange);
     }
     const std::int64_t value = negative ? -magnitude : magnitude;
-    if (value < kSmallest || value > kLargest) return read;
+    const std::size_t length = at - start;
+    if (length > kLongestBulkWord || value < kSmallest || value > kLargest) {
+      if (length > kSlot) read.long_word_end = at;
+      return read;
+    }
     values[read.values++] = static_cast<std::int32_t>(value);
     read.consumed = at;
   }
@@ -87,7 +94,6 @@ constexpr std::size_t kWordsPerWindow = kWindow / 2;
 // and before it only separators and bytes cleared to 0, which the
 // conversion takes as 0. The bytes from the separator of the word before
 // back are cleared.
-constexpr std::size_t kSlot = kLongestBulkWord;
 using Slot = std::array<unsigned char, kSlot>;
 
 // A word's slot keeps the bytes after the separator of the word before it,
@@ -353,6 +359,12 @@ struct Avx2 {
 
 #endif  // x86
 
+template <class V>
+[[gnu::always_inline]] inline V Separators(const V& bytes) {
+  return V::AndNot(V::AtMost(bytes, V::Bytes(kLastSeparator)),
+                   V::Equal(bytes, V::Bytes(static_cast<char>(kCtrlZ))));
+}
+
 // Classifies the window at `at.window`, with what the window before carried
 // over: the ends of the words in it, the bytes that stop a bulk read, and
 // its signs. A word ends at a separator after a byte that is none. A bulk
@@ -373,9 +385,7 @@ template <class V>
 #pragma GCC unroll 4
   for (std::size_t r = 0; r < kRegisters; ++r) {
     const V bytes = V::Load(at.window + r * V::kSize);
-    const V separator =
-        V::AndNot(V::AtMost(bytes, V::Bytes(kLastSeparator)),
-                  V::Equal(bytes, V::Bytes(static_cast<char>(kCtrlZ))));
+    const V separator = Separators(bytes);
     const V digit = V::LessSigned(V::Add(bytes, V::Bytes(kDigitShift)),
                                   V::Bytes(kDigitBelow));
     sign_bytes[r] =
@@ -531,6 +541,56 @@ template <class V>
   }
 }
 
+// Takes the word of more than a slot's bytes that FindWords stopped before,
+// whose separator is the lowest of the cursor's ends, into the slot at
+// `next`, as FindWords takes a word: its last 16 bytes, their first a '-'
+// when the word is negative. False when the word is longer than
+// kLongestBulkWord, or has a digit other than 0 before its last 15: its
+// value is then out of the range (10^15 or more), which ReadInteger
+// reports. The word has only its first byte a sign, the others digits: the
+// walk stops at any other byte. Its '-' lies in a window that the batch
+// started in or classified, whose signs make the batch's conversion signed.
+template <class V>
+[[gnu::always_inline]] inline bool TakeLongWord(BulkCursor& cursor,
+                                                const char*& last_end,
+                                                Slot*& next) {
+  using Lane = typename V::Lane;
+  const char* const end = cursor.window + std::countr_zero(cursor.ends);
+  const auto distance = static_cast<std::size_t>(end - last_end);
+  // The bytes from the separator before the longest word to its own.
+  constexpr std::size_t kWordRoom = kLongestBulkWord + 1;
+  constexpr auto kSlotBytes = static_cast<std::ptrdiff_t>(kSlot);
+  if (distance > kWordRoom &&
+      !IsSeparatorOrCtrlZ(static_cast<unsigned char>(
+          end[-static_cast<std::ptrdiff_t>(kWordRoom)]))) {
+    return false;
+  }
+  // The 16 bytes before the slot, a bit each; those up to the separator of
+  // the word before count as separators, whatever they are.
+  const Lane head = Lane::Load(end - 2 * kSlotBytes);
+  const std::uint64_t before =
+      distance < kWordRoom
+          ? (std::uint64_t{2} << (kWordRoom - 1 - distance)) - 1
+          : 0;
+  const std::uint64_t separators = Lane::Mask(Separators(head)) | before;
+  const std::uint64_t zeros_and_signs =
+      Lane::Mask(Lane::Or(Lane::Equal(head, Lane::Bytes('0')),
+                          Lane::Or(Lane::Equal(head, Lane::Bytes('+')),
+                                   Lane::Equal(head, Lane::Bytes('-')))));
+  constexpr std::uint64_t kHeadBits = (std::uint64_t{1} << kSlot) - 1;
+  const int first = std::bit_width(separators);
+  if (((~zeros_and_signs & kHeadBits) >> first) != 0 ||
+      end[-kSlotBytes] != '0') {
+    return false;
+  }
+  TakeSlot<V>(end, kFarthest, *next);
+  if (end[first - 2 * kSlotBytes] == '-') (*next)[0] = '-';
+  ++next;
+  last_end = end;
+  cursor.ends &= cursor.ends - 1;
+  return true;
+}
+
 // Where a read starts: in the window that a read before it stopped in, when
 // the word before the start has ended there (the start is a separator, or
 // follows one), or else in a window of its own that starts there. The byte
@@ -662,7 +722,13 @@ template <class V>
     Slot* next = slots.data();
     Slot* const last =
         next + std::min(kBatchSlots, values.size() - read.values);
-    const Stop stop = FindWords<V>(cursor, last_end, next, last, signs);
+    // A word longer than a slot is taken out of the walk's loop, which
+    // then goes on.
+    Stop stop = Stop::kFull;
+    do {
+      stop = FindWords<V>(cursor, last_end, next, last, signs);
+    } while (stop == Stop::kLongWord &&
+             TakeLongWord<V>(cursor, last_end, next));
     const auto found = static_cast<std::size_t>(next - slots.data());
     if (stop == Stop::kLongWord) {
       read.long_word_end = static_cast<std::size_t>(

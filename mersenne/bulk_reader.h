@@ -16,9 +16,9 @@ namespace mersenne {
 // A bulk read starts where a read of TextConsole would start, at `input`'s
 // first byte, and takes words one after the other as ReadInteger would, as
 // long as each is
-//   - at most kLongestBulkWord bytes: an optional sign, then one or more
-//     decimal digits, leading zeros among them, of a value from -2147483648
-//     to 2147483647,
+//   - at most kLongestBulkWord bytes, as many as ReadInteger takes into a
+//     word: an optional sign, then one or more decimal digits, leading
+//     zeros among them, of a value from -2147483648 to 2147483647,
 //   - preceded only by separators (bytes of value 32 or less but 26), and
 //   - ended by a separator within `input`.
 // It stops before the first word that is anything else (a byte 26, a longer
@@ -30,7 +30,7 @@ namespace mersenne {
 // It looks at kBulkInputBefore bytes before `input` and kBulkInputAfter
 // past its end, which must be there to read; the first byte past the end
 // must be kBulkInputEnd. None of them is ever taken into a word.
-inline constexpr std::size_t kLongestBulkWord = 16;
+inline constexpr std::size_t kLongestBulkWord = 32;
 inline constexpr std::size_t kBulkInputBefore = 16;
 inline constexpr std::size_t kBulkInputAfter = 64;
 inline constexpr char kBulkInputEnd = 'x';
@@ -38,9 +38,10 @@ inline constexpr char kBulkInputEnd = 'x';
 struct BulkRead {
   std::size_t values = 0;    // the words taken, their values in order
   std::size_t consumed = 0;  // the bytes up to the end of the last of them
-  // When the read stopped before a word of more than kLongestBulkWord
-  // bytes, only digits and signs, the offset of the separator that ends it
-  // (a byte of value 32 or less but 26, within `input`); otherwise 0.
+  // When the read stopped before a word of more than 16 bytes, an optional
+  // sign and digits, longer than kLongestBulkWord or out of the range, the
+  // offset of the separator that ends it (a byte of value 32 or less but
+  // 26, within `input`); otherwise 0.
   std::size_t long_word_end = 0;
 };
 

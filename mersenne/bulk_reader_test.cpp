@@ -24,7 +24,8 @@ struct BulkCase {
   std::string name;
   std::string input;
   std::size_t taken;  // words that a bulk read takes before it hands back
-  // where the word of more than 16 bytes that it hands back ends, if any
+  // where the word of more than 16 bytes that it hands back (one longer
+  // than 32 bytes or out of the range) ends, if any
   std::size_t long_word_end = 0;
 };
 
@@ -168,6 +169,29 @@ std::string EveryKindOfWord() {
 const std::string kEveryKindOfWord = EveryKindOfWord();
 const std::string kWordOf16Bytes = "-000000000000042";
 const std::string kWordOf17Bytes = "00000000000000042";
+const std::string kWordOf33Bytes = std::string(32, '0') + "1";
+
+// Words of 17 to 32 bytes, each with both ends of the range, a '+' and a
+// value of one digit, after one to three separators, so that they fall on
+// every place of the windows.
+std::string LongWordsOfEveryLength() {
+  std::string text;
+  int word = 0;
+  for (std::size_t length = 17; length <= kLongestBulkWord; ++length) {
+    for (const std::string value :
+         {"-2147483648", "2147483647", "+7", "-0", "0"}) {
+      const std::size_t sign = value[0] == '+' || value[0] == '-' ? 1 : 0;
+      text += value.substr(0, sign) + std::string(length - value.size(), '0') +
+              value.substr(sign);
+      text += std::string(1 + word % 3, word % 2 == 0 ? ' ' : '\t');
+      ++word;
+    }
+  }
+  return text;
+}
+
+const std::string kLongWordsOfEveryLength = LongWordsOfEveryLength();
+constexpr std::size_t kLongWordsOfEveryLengthCount = 16 * 5;
 using std::string_literals::operator""s;
 
 // clang-format off
@@ -197,11 +221,24 @@ INSTANTIATE_TEST_SUITE_P(
             BulkCase{"WordOf16Bytes", "1 " + kWordOf16Bytes + " ", 2},
             BulkCase{"WordOf16BytesAfterALongRun",
                      "1" + std::string(40, '\n') + kWordOf16Bytes + " ", 2},
-            BulkCase{"WordOf17Bytes", "1 " + kWordOf17Bytes + " 2 ", 1, 19},
+            BulkCase{"WordOf17Bytes", "1 " + kWordOf17Bytes + " 2 ", 3},
             BulkCase{"WordOf17BytesAfterALongRun",
-                     "1" + std::string(40, '\n') + kWordOf17Bytes + " ", 1,
-                     58},
-            BulkCase{"SignedWordOf17Bytes", "1 -0000000000000042 ", 1, 19},
+                     "1" + std::string(40, '\n') + kWordOf17Bytes + " ", 2},
+            BulkCase{"WordOf17BytesFirst", kWordOf17Bytes + " 1 ", 2},
+            BulkCase{"WordOf17BytesOverAWindowsEdge",
+                     std::string(50, ' ') + kWordOf17Bytes + " 1 ", 2},
+            BulkCase{"SignedWordOf17Bytes", "1 -0000000000000042 ", 2},
+            BulkCase{"LongWordsOfEveryLength", kLongWordsOfEveryLength,
+                     kLongWordsOfEveryLengthCount},
+            BulkCase{"WordOf33Bytes", "1 " + kWordOf33Bytes + " 2 ", 1, 35},
+            BulkCase{"LongWordAboveTheRangeInItsFirstBytes",
+                     "1 10000000000000000 ", 1, 19},
+            BulkCase{"LongWordAboveTheRangeInItsLast16Bytes",
+                     "1 -1000000000000005 ", 1, 19},
+            BulkCase{"LongWordJustAboveTheRange",
+                     "1 00000000000000002147483648 ", 1, 28},
+            BulkCase{"LongWordJustBelowTheRange",
+                     "1 -00000000002147483649 ", 1, 23},
             BulkCase{"LongWordAtTheEnd", "1 " + kWordOf17Bytes, 1},
             BulkCase{"LongWordWithASignInside", "1 00000000000000-42 ", 1},
             BulkCase{"LettersAfterDigits", "1 12abc ", 1},
@@ -212,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
             BulkCase{"ElevenDigitsOfASmallValue", "1 00000000001 ", 2},
             BulkCase{"ElevenDigitsOfALargeValue", "1 10000000001 ", 1},
             BulkCase{"LeadingZeros", "0007 00 0 -0002147483648 ", 4},
-            BulkCase{"WordOf32Bytes", std::string(31, '0') + "1 ", 0, 32},
+            BulkCase{"WordOf32Bytes", std::string(31, '0') + "1 ", 1},
             BulkCase{"LongRunOfSeparators", std::string(200, ' ') + "5 ", 1},
             BulkCase{"LongRunsBetweenWords",
                      "1" + std::string(70, ' ') + "2" + std::string(130, '\n') +
@@ -223,12 +260,12 @@ INSTANTIATE_TEST_SUITE_P(
             BulkCase{"WordAfterALongRunAtTheEnd",
                      "1 2" + std::string(140, ' ') + "3", 2},
             BulkCase{"LongWordAfterManyWords",
-                     Repeated("1234567 ", 150) + kWordOf17Bytes + " ", 150,
-                     1217},
+                     Repeated("1234567 ", 150) + kWordOf33Bytes + " ", 150,
+                     1233},
             BulkCase{"EveryKindOfWord", kEveryKindOfWord, 3000},
             BulkCase{"LongWordAfterBatches",
-                     kEveryKindOfWord + kWordOf17Bytes + " 5 ", 3000,
-                     kEveryKindOfWord.size() + 17},
+                     kEveryKindOfWord + kWordOf33Bytes + " 5 ", 3000,
+                     kEveryKindOfWord.size() + 33},
             BulkCase{"OutOfRangeAfterBatches",
                      kEveryKindOfWord + "-2147483649 5 ", 3000},
             BulkCase{"LetterAfterBatches", kEveryKindOfWord + "5a 5 ", 3000},
@@ -265,10 +302,12 @@ TEST_P(BulkReadLevels, StopsWhenTheValuesAreFull) {
 
 // A read that starts again after the word that stopped the one before, as
 // the console starts it once ReadInteger has read that word, takes what a
-// read of its own would take there, in the window the first one left.
+// read of its own would take there, in the window the first one left. The
+// word of 33 bytes is two words to ReadInteger, which cuts it after 32: the
+// next read starts at its last byte.
 TEST_P(BulkReadLevels, StartsAgainAfterTheWordThatStoppedIt) {
-  const std::string input = Repeated("-12 3 ", 7) + kWordOf17Bytes + " " +
-                            Repeated("45 -6 ", 40) + kWordOf17Bytes + "\r\n" +
+  const std::string input = Repeated("-12 3 ", 7) + kWordOf33Bytes + " " +
+                            Repeated("45 -6 ", 40) + kWordOf33Bytes + "\r\n" +
                             Repeated("+78 ", 30);
   const std::vector<SimpleRead> simple = ReadOneByOne(input);
   const PaddedInput padded(input);
@@ -276,7 +315,7 @@ TEST_P(BulkReadLevels, StartsAgainAfterTheWordThatStoppedIt) {
   std::vector<std::int32_t> values(kRoomBeyond);
   std::size_t word = 0;
   std::size_t at = 0;
-  for (const std::size_t taken : {14, 80, 30}) {
+  for (const std::size_t taken : {14, 81, 31}) {
     SCOPED_TRACE(word);
     const BulkRead bulk =
         BulkReaderFor(GetParam())(padded.From(at), values, cursor);

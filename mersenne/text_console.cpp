@@ -105,6 +105,8 @@ std::int32_t TextConsole::ReadInteger() {
 }
 
 std::size_t TextConsole::ReadIntegers(std::span<std::int32_t> values) {
+  // A word that the bulk reader takes is one that ReadWord takes whole.
+  static_assert(kLongestBulkWord == kLongestWord);
   std::size_t read = 0;
   while (read != values.size() && !Failed() && !InputHasEnded()) {
     const BulkRead bulk =

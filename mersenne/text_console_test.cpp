@@ -105,8 +105,8 @@ const std::string kZeros28(28, '0');
 // Thousands of words of every kind, and what they read as: both signs,
 // leading zeros up to 32 bytes a word, the ends of the range, among
 // separators of one to twenty bytes of every kind; so that the bulk reader
-// takes full batches of them over many windows, and hands back the words of
-// more than 16 bytes among them. `tail` follows them.
+// takes full batches of them over many windows, the words of more than 16
+// bytes among them. `tail` follows them.
 ReadCase EveryKindOfWord(std::string name, const std::string& tail,
                          std::vector<std::int32_t> tail_values,
                          bool then_invalid) {
