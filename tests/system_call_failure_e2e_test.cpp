@@ -229,6 +229,7 @@ std::vector<TracedCall>::const_iterator EndOfStartUp(
 struct SweepRun {
   std::string name;
   Launch launch;
+  bool ends_in_the_failure_stop = false;
 };
 
 void PrintTo(const SweepRun& run, std::ostream* os) { *os << run.name; }
@@ -255,7 +256,7 @@ const SweepRun kRuns[] = {
     // The run ends in the failure stop anyway. Standard output holds less
     // than a buffer at the failure: every write is the failure stop's own.
     {"BadWordAfterManyNumbers", {.input = ManyNumbersEndingIn("x"),
-                                 .input_kind = Input::kFile}},
+                                 .input_kind = Input::kFile}, true},
 };
 // clang-format on
 
@@ -508,12 +509,29 @@ void ExpectNoUseOfTheOutputAfter(const TracedRun& run, std::size_t position) {
       << Describe(*use) << " after the close of standard output";
 }
 
+// The runs that reach the close of standard output: those that end
+// normally.
+class ClosingRun : public EverySystemCall {
+ protected:
+  void SetUp() override {
+    EverySystemCall::SetUp();
+    if (IsSkipped()) return;
+    ASSERT_FALSE(EndsInTheFailureStopAnyway())
+        << "the run ends before standard output is closed";
+  }
+};
+
+std::vector<SweepRun> ClosingRuns() {
+  std::vector<SweepRun> runs;
+  std::copy_if(
+      std::begin(kRuns), std::end(kRuns), std::back_inserter(runs),
+      [](const SweepRun& run) { return !run.ends_in_the_failure_stop; });
+  return runs;
+}
+
 // The report is the only output after the close: standard output is neither
 // written nor closed again.
-TEST_P(EverySystemCall, FailedCloseOfTheOutputEndsInTheFailureStop) {
-  if (EndsInTheFailureStopAnyway()) {
-    GTEST_SKIP() << "the run ends before standard output is closed";
-  }
+TEST_P(ClosingRun, FailedCloseOfTheOutputEndsInTheFailureStop) {
   for (const TracedCall& close : ClosesOfTheOutput()) {
     for (const auto& [error, message] : kCloseFailures) {
       SCOPED_TRACE(Describe(close) + " fails with " + error);
@@ -537,10 +555,7 @@ TEST_P(EverySystemCall, FailedCloseOfTheOutputEndsInTheFailureStop) {
 }
 
 // Linux has released the descriptor all the same: it is not closed again.
-TEST_P(EverySystemCall, InterruptedCloseOfTheOutputIsNoFailure) {
-  if (EndsInTheFailureStopAnyway()) {
-    GTEST_SKIP() << "the run ends before standard output is closed";
-  }
+TEST_P(ClosingRun, InterruptedCloseOfTheOutputIsNoFailure) {
   for (const TracedCall& close : ClosesOfTheOutput()) {
     SCOPED_TRACE(Describe(close) + " fails with EINTR");
     const TracedRun run = Injecting(
@@ -577,6 +592,8 @@ TEST_P(EverySystemCall, MemoryRunningOutGivesTheNormalRunOrOutOfMemory) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, EverySystemCall, testing::ValuesIn(kRuns),
+                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Runs, ClosingRun, testing::ValuesIn(ClosingRuns()),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace
