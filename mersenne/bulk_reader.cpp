@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <limits>
+#include <optional>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -100,16 +101,76 @@ using Slot = std::array<unsigned char, kSlot>;
 // `distance` bytes back from its own: a distance of more than a slot and a
 // byte is a longer word or more separators, and keeps the whole slot. The
 // mask of a distance is the 16 bytes from that offset on: 0xFF on the last
-// `distance` - 1 of them. There is one for every distance within a window
-// and one past it.
+// `distance` - 1 of them. There is one for every distance up to a window's
+// and a gap's past the farthest: the walk takes a separator before the
+// window farther back than that for one so far.
 constexpr std::size_t kFarthest = kSlot + 1;
-using GapMasks = std::array<unsigned char, kSlot + kWindow + 1>;
+using GapMasks = std::array<unsigned char, kWindow + kFarthest + kSlot>;
 constexpr GapMasks MakeGapMasks() {
   GapMasks masks{};
   std::fill(masks.begin() + kFarthest, masks.end(), 0xFF);
   return masks;
 }
 constexpr GapMasks kGapMasks = MakeGapMasks();
+// A gap of more than kFarthest bytes, taken kGapBias higher, has a bit of
+// kLongGap or above, where no shorter gap has one: an OR of biased gaps
+// tells whether any is so long.
+constexpr auto kLongGap = static_cast<std::ptrdiff_t>(std::bit_ceil(kFarthest + 1));
+constexpr std::ptrdiff_t kGapBias = kLongGap - (kFarthest + 1);
+
+// Stage 1 classifies a byte by its two halves, as simdjson does: each half
+// looks up a byte of class bits in a table of 16, and the byte's class is
+// the AND of the two. A class is one of these: a sign, a digit, a
+// separator (three bits, one for each upper half that has separators) or
+// none, 0, for every other byte, byte 26 among them. The separators' bits
+// make a positive byte above kDigitClass; the sign's is the top bit.
+constexpr unsigned char kDigitClass = 0x01;
+constexpr unsigned char kControlClass = 0x10;  // 0 to 15
+constexpr unsigned char kLowControlClass = 0x20;  // 16 to 31 but 26
+constexpr unsigned char kBlankClass = 0x40;
+constexpr unsigned char kSignClass = 0x80;
+constexpr unsigned char kSeparatorsAbove = 0x0F;
+constexpr unsigned char kLowHalf = 0x0F;
+
+// The class that a byte must have, from the reader's own tests.
+constexpr unsigned char ClassOf(unsigned char byte) {
+  if (IsSeparatorButNotCtrlZ(byte)) {
+    return byte < 16 ? kControlClass
+           : byte < kLastSeparator ? kLowControlClass
+                                   : kBlankClass;
+  }
+  if (IsDigit(static_cast<char>(byte))) return kDigitClass;
+  if (IsSign(static_cast<char>(byte))) return kSignClass;
+  return 0;
+}
+
+// A table of each half: the bits of the classes of every byte with that
+// half. Twice over, for a lookup in each lane of 16 bytes of a register.
+using ClassTable = std::array<unsigned char, 32>;
+template <bool kUpperHalf>
+constexpr ClassTable MakeClassTable() {
+  ClassTable table{};
+  for (int byte = 0; byte < 256; ++byte) {
+    const int half = kUpperHalf ? byte >> 4 : byte & kLowHalf;
+    table[half] |= ClassOf(static_cast<unsigned char>(byte));
+    table[half + 16] = table[half];
+  }
+  return table;
+}
+constexpr ClassTable kUpperHalfClasses = MakeClassTable<true>();
+constexpr ClassTable kLowerHalfClasses = MakeClassTable<false>();
+
+// The AND of the two lookups is the byte's own class for every byte: no
+// class bit of one byte is found in both tables for another.
+constexpr bool EveryByteClassifiedExactly() {
+  for (int byte = 0; byte < 256; ++byte) {
+    const auto cls = static_cast<unsigned char>(
+        kUpperHalfClasses[byte >> 4] & kLowerHalfClasses[byte & kLowHalf]);
+    if (cls != ClassOf(static_cast<unsigned char>(byte))) return false;
+  }
+  return true;
+}
+static_assert(EveryByteClassifiedExactly());
 
 // The weights of the multiply-adds, the higher place first: a digit pair's
 // (10, 1) as bytes, a pair of pairs' (100, 1) and two four-digit groups'
@@ -121,10 +182,6 @@ constexpr std::int32_t kGroupWeights = 0x00010064;
 constexpr std::int32_t kHalfWeights = 0x00012710;
 constexpr std::int32_t kUpperHalfPlace = 100'000'000;
 constexpr int kLowerHalfShift = 32;
-// A byte plus this is below kDigitBelow, as a signed byte, exactly when the
-// byte is one of '0' to '9': those ten become -128 to -119.
-constexpr char kDigitShift = static_cast<char>(0x80 - '0');
-constexpr char kDigitBelow = -128 + 10;
 // A slot's count of '-' bytes, 0 or 1, comes out of a sum of 0xFF bytes.
 constexpr int kMinusSumShift = 7;
 // A signed value is in the range when it plus 2^31 has no bit above the
@@ -181,15 +238,21 @@ struct Ssse3 {
   [[gnu::target("ssse3")]] static Ssse3 Equal(const Ssse3& a, const Ssse3& b) {
     return {_mm_cmpeq_epi8(a.v, b.v)};
   }
-  [[gnu::target("ssse3")]] static Ssse3 AtMost(const Ssse3& a, const Ssse3& b) {
-    return {_mm_cmpeq_epi8(_mm_min_epu8(a.v, b.v), a.v)};
+  [[gnu::target("ssse3")]] static Ssse3 Min(const Ssse3& a, const Ssse3& b) {
+    return {_mm_min_epu8(a.v, b.v)};
   }
   [[gnu::target("ssse3")]] static Ssse3 LessSigned(const Ssse3& a,
                                                    const Ssse3& b) {
     return {_mm_cmplt_epi8(a.v, b.v)};
   }
-  [[gnu::target("ssse3")]] static Ssse3 Add(const Ssse3& a, const Ssse3& b) {
-    return {_mm_add_epi8(a.v, b.v)};
+  // Each byte's upper half, 0 to 15.
+  [[gnu::target("ssse3")]] static Ssse3 UpperHalves(const Ssse3& a) {
+    return {_mm_and_si128(_mm_srli_epi16(a.v, 4), _mm_set1_epi8(kLowHalf))};
+  }
+  // The bytes of `table` at the indexes of `at`, each from 0 to 15.
+  [[gnu::target("ssse3")]] static Ssse3 Lookup(const Ssse3& table,
+                                               const Ssse3& at) {
+    return {_mm_shuffle_epi8(table.v, at.v)};
   }
   [[gnu::target("ssse3")]] static Ssse3 SubSaturated(const Ssse3& a,
                                                      const Ssse3& b) {
@@ -294,14 +357,20 @@ struct Avx2 {
   [[gnu::target("avx2")]] static Avx2 Equal(const Avx2& a, const Avx2& b) {
     return {_mm256_cmpeq_epi8(a.v, b.v)};
   }
-  [[gnu::target("avx2")]] static Avx2 AtMost(const Avx2& a, const Avx2& b) {
-    return {_mm256_cmpeq_epi8(_mm256_min_epu8(a.v, b.v), a.v)};
+  [[gnu::target("avx2")]] static Avx2 Min(const Avx2& a, const Avx2& b) {
+    return {_mm256_min_epu8(a.v, b.v)};
   }
   [[gnu::target("avx2")]] static Avx2 LessSigned(const Avx2& a, const Avx2& b) {
     return {_mm256_cmpgt_epi8(b.v, a.v)};
   }
-  [[gnu::target("avx2")]] static Avx2 Add(const Avx2& a, const Avx2& b) {
-    return {_mm256_add_epi8(a.v, b.v)};
+  [[gnu::target("avx2")]] static Avx2 UpperHalves(const Avx2& a) {
+    return {_mm256_and_si256(_mm256_srli_epi16(a.v, 4),
+                             _mm256_set1_epi8(kLowHalf))};
+  }
+  // In each lane, from the table's bytes in that lane.
+  [[gnu::target("avx2")]] static Avx2 Lookup(const Avx2& table,
+                                             const Avx2& at) {
+    return {_mm256_shuffle_epi8(table.v, at.v)};
   }
   [[gnu::target("avx2")]] static Avx2 SubSaturated(const Avx2& a,
                                                    const Avx2& b) {
@@ -359,10 +428,24 @@ struct Avx2 {
 
 #endif  // x86
 
+// The class of each byte.
+template <class V>
+[[gnu::always_inline]] inline V Classes(const V& bytes) {
+  const V upper = V::Lookup(V::Load(kUpperHalfClasses.data()),
+                            V::UpperHalves(bytes));
+  const V lower = V::Lookup(V::Load(kLowerHalfClasses.data()),
+                            V::And(bytes, V::Bytes(kLowHalf)));
+  return V::And(upper, lower);
+}
+
+template <class V>
+[[gnu::always_inline]] inline V SeparatorClasses(const V& classes) {
+  return V::LessSigned(V::Bytes(kSeparatorsAbove), classes);
+}
+
 template <class V>
 [[gnu::always_inline]] inline V Separators(const V& bytes) {
-  return V::AndNot(V::AtMost(bytes, V::Bytes(kLastSeparator)),
-                   V::Equal(bytes, V::Bytes(static_cast<char>(kCtrlZ))));
+  return SeparatorClasses(Classes(bytes));
 }
 
 // Classifies the window at `at.window`, with what the window before carried
@@ -373,59 +456,47 @@ template <class V>
 // and at the end of a word whose last byte is a sign.
 template <class V>
 [[gnu::always_inline]] inline void Classify(BulkCursor& at) {
-  // Bytes that are no separator, digit or sign, and signs, are rare: their
-  // masks are made only when the window has one.
   constexpr std::size_t kRegisters = kWindow / V::kSize;
-  constexpr std::uint64_t kRegisterBits = (std::uint64_t{1} << V::kSize) - 1;
-  std::array<V, kRegisters> known_bytes{};
-  std::array<V, kRegisters> sign_bytes{};
-  V all_known = V::Equal(V::Zero(), V::Zero());
-  V any_sign = V::Zero();
+  std::array<V, kRegisters> classes{};
+  // Bytes of no class, and signs, are rare: their masks are made only when
+  // the window has one.
   std::uint64_t separators = 0;
 #pragma GCC unroll 4
   for (std::size_t r = 0; r < kRegisters; ++r) {
-    const V bytes = V::Load(at.window + r * V::kSize);
-    const V separator = Separators(bytes);
-    const V digit = V::LessSigned(V::Add(bytes, V::Bytes(kDigitShift)),
-                                  V::Bytes(kDigitBelow));
-    sign_bytes[r] =
-        V::Or(V::Equal(bytes, V::Bytes('+')), V::Equal(bytes, V::Bytes('-')));
-    known_bytes[r] = V::Or(separator, V::Or(digit, sign_bytes[r]));
-    all_known = V::And(all_known, known_bytes[r]);
-    any_sign = V::Or(any_sign, sign_bytes[r]);
-    separators |= V::Mask(separator) << (r * V::kSize);
+    classes[r] = Classes(V::Load(at.window + r * V::kSize));
+    separators |= V::Mask(SeparatorClasses(classes[r])) << (r * V::kSize);
   }
-  std::uint64_t known = kAllBits;
-  if (V::Mask(all_known) != kRegisterBits) {
-    known = 0;
-    for (std::size_t r = 0; r < kRegisters; ++r) {
-      known |= V::Mask(known_bytes[r]) << (r * V::kSize);
-    }
-  }
-  std::uint64_t signs = 0;
-  if (V::Mask(any_sign) != 0) {
-    for (std::size_t r = 0; r < kRegisters; ++r) {
-      signs |= V::Mask(sign_bytes[r]) << (r * V::kSize);
-    }
+  V fewest = classes[0];
+  V all = classes[0];
+#pragma GCC unroll 4
+  for (std::size_t r = 1; r < kRegisters; ++r) {
+    fewest = V::Min(fewest, classes[r]);
+    all = V::Or(all, classes[r]);
   }
   constexpr int kLast = kWindow - 1;
   const std::uint64_t in_words = ~separators;
   const std::uint64_t after_word = (in_words << 1) | (at.carry & 1);
-  const std::uint64_t after_sign = (signs << 1) | (at.carry >> 1);
   at.ends = separators & after_word;
-  at.stops = ~known;
-  if ((signs | after_sign) != 0) {
-    at.stops |= (signs & after_word) | (at.ends & after_sign);
+  const bool sign_carried = (at.carry >> 1) != 0;
+  at.carry = in_words >> kLast;
+  at.stops = 0;
+  at.signs = 0;
+  // The top bit of `all` is a sign's; that of the test of `fewest` a byte
+  // of no class.
+  if (V::Mask(V::Or(all, V::Equal(fewest, V::Zero()))) == 0 && !sign_carried)
+      [[likely]] {
+    return;
   }
-  at.carry = (in_words >> kLast) | ((signs >> kLast) << 1);
+  std::uint64_t signs = 0;
+  for (std::size_t r = 0; r < kRegisters; ++r) {
+    at.stops |= V::Mask(V::Equal(classes[r], V::Zero())) << (r * V::kSize);
+    signs |= V::Mask(classes[r]) << (r * V::kSize);
+  }
+  const std::uint64_t after_sign =
+      (signs << 1) | static_cast<std::uint64_t>(sign_carried);
+  at.stops |= (signs & after_word) | (at.ends & after_sign);
+  at.carry |= (signs >> kLast) << 1;
   at.signs = signs;
-  // The first of 17 bytes in a row that are no separators: a word longer
-  // than a slot, wholly in the window, or one that runs into the next.
-  std::uint64_t runs = in_words & (in_words >> 1);
-  runs &= runs >> 2;
-  runs &= runs >> 4;
-  runs &= runs >> 8;
-  at.long_runs = runs & (in_words >> kSlot);
 }
 
 // The slot of the word whose separator is at `end`, `distance` bytes after
@@ -450,113 +521,21 @@ std::uint64_t LowestBits(std::uint64_t bits, std::size_t count) {
 
 enum class Stop { kFull, kWord, kLongWord };
 
-// Stage 1: takes the words from `at` on into the slots from `next` up to
-// `last`: kWord when the next word is one that a bulk read does not take,
-// kLongWord when it is one of more than a slot's bytes, whose separator is
-// then the lowest of the cursor's ends.
-// `last_end` is the separator of the last word taken, or the byte before
-// the first the read looks at.
+// Takes a word of more than a slot's bytes, whose separator is at `end`
+// and the separator before it at `separator_before`, into `slot`, as a
+// shorter word is taken: its last 16 bytes, their first a '-' when the word
+// is negative. False when the word is longer than kLongestBulkWord, or has
+// a digit other than 0 before its last 15: its value is then out of the
+// range (10^15 or more), which ReadInteger reports. The word has only its
+// first byte a sign, the others digits: the walk stops at any other byte.
+// Its '-' lies in a window that the batch started in or classified, whose
+// signs make the batch's conversion signed.
 template <class V>
-[[gnu::always_inline]] inline Stop FindWords(BulkCursor& cursor,
-                                             const char*& last_end, Slot*& next,
-                                             Slot* const last,
-                                             std::uint64_t& signs) {
-  // The walk keeps its state in locals, which the slots' stores of bytes
-  // cannot reach: the compiler holds them in registers.
-  BulkCursor at = cursor;
-  // The separator of the word before, from the window's first byte.
-  auto before = static_cast<std::ptrdiff_t>(last_end - at.window);
-  Slot* slot = next;
-  std::uint64_t signs_seen = signs;
-  const auto leave = [&](Stop stop) {
-    cursor = at;
-    last_end = at.window + before;
-    next = slot;
-    signs = signs_seen;
-    return stop;
-  };
-  for (;;) {
-    // The ends below the lowest stop, ~stops & (stops - 1).
-    std::uint64_t take = at.ends & ~at.stops & (at.stops - 1);
-    bool full = false;
-    if (static_cast<std::size_t>(last - slot) < kWordsPerWindow) [[unlikely]] {
-      const auto room = static_cast<std::size_t>(last - slot);
-      full = static_cast<std::size_t>(std::popcount(take)) >= room;
-      take = LowestBits(take, room);
-    }
-    const std::uint64_t taken = take;
-    // A word of more than a slot's bytes can end in the window only after a
-    // long run, or as its first: else the words go two a step, with no test
-    // between them. When the second is none, its end is past the window
-    // (countr_zero of 0 is 64), and what it takes goes to a slot after the
-    // last.
-    if (take != 0 && at.long_runs == 0 &&
-        std::countr_zero(take) - before <=
-            static_cast<std::ptrdiff_t>(kFarthest)) {
-      std::ptrdiff_t first = 0;
-      std::ptrdiff_t second = 0;
-      do {
-        first = std::countr_zero(take);
-        take &= take - 1;
-        second = std::countr_zero(take);
-        take &= take - 1;
-        TakeSlot<V>(at.window + first, static_cast<std::size_t>(first - before),
-                    slot[0]);
-        TakeSlot<V>(at.window + second,
-                    static_cast<std::size_t>(second - first), slot[1]);
-        slot += 2;
-        before = second;
-      } while (take != 0);
-      if (second == static_cast<std::ptrdiff_t>(kWindow)) {
-        --slot;
-        before = first;
-      }
-    }
-    // Else one at a time, each tested.
-    for (; take != 0; take &= take - 1) {
-      const std::ptrdiff_t end = std::countr_zero(take);
-      auto distance = static_cast<std::size_t>(end - before);
-      if (distance > kFarthest) [[unlikely]] {
-        // The word is longer than a slot when the byte before the slot is
-        // one of it: the bytes between the separator before and the word
-        // are separators.
-        if (!IsSeparatorOrCtrlZ(static_cast<unsigned char>(
-                at.window[end - static_cast<std::ptrdiff_t>(kFarthest)]))) {
-          at.ends &= kAllBits << end;
-          return leave(Stop::kLongWord);
-        }
-        distance = kFarthest;
-      }
-      TakeSlot<V>(at.window + end, distance, *slot++);
-      before = end;
-    }
-    if (full || at.stops != 0) {
-      at.ends &= ~taken;
-      return leave(full ? Stop::kFull : Stop::kWord);
-    }
-    at.window += kWindow;
-    before -= static_cast<std::ptrdiff_t>(kWindow);
-    Classify<V>(at);
-    signs_seen |= at.signs;
-  }
-}
-
-// Takes the word of more than a slot's bytes that FindWords stopped before,
-// whose separator is the lowest of the cursor's ends, into the slot at
-// `next`, as FindWords takes a word: its last 16 bytes, their first a '-'
-// when the word is negative. False when the word is longer than
-// kLongestBulkWord, or has a digit other than 0 before its last 15: its
-// value is then out of the range (10^15 or more), which ReadInteger
-// reports. The word has only its first byte a sign, the others digits: the
-// walk stops at any other byte. Its '-' lies in a window that the batch
-// started in or classified, whose signs make the batch's conversion signed.
-template <class V>
-[[gnu::always_inline]] inline bool TakeLongWord(BulkCursor& cursor,
-                                                const char*& last_end,
-                                                Slot*& next) {
+[[gnu::always_inline]] inline bool TakeLongWord(const char* end,
+                                                const char* separator_before,
+                                                Slot& slot) {
   using Lane = typename V::Lane;
-  const char* const end = cursor.window + std::countr_zero(cursor.ends);
-  const auto distance = static_cast<std::size_t>(end - last_end);
+  const auto distance = static_cast<std::size_t>(end - separator_before);
   // The bytes from the separator before the longest word to its own.
   constexpr std::size_t kWordRoom = kLongestBulkWord + 1;
   constexpr auto kSlotBytes = static_cast<std::ptrdiff_t>(kSlot);
@@ -583,12 +562,166 @@ template <class V>
       end[-kSlotBytes] != '0') {
     return false;
   }
-  TakeSlot<V>(end, kFarthest, *next);
-  if (end[first - 2 * kSlotBytes] == '-') (*next)[0] = '-';
-  ++next;
-  last_end = end;
-  cursor.ends &= cursor.ends - 1;
+  TakeSlot<V>(end, kFarthest, slot);
+  if (end[first - 2 * kSlotBytes] == '-') slot[0] = '-';
   return true;
+}
+
+// Any other window, a word at a time: takes the words that end in the
+// window at `at` below its lowest stop into the slots from `slot` up to
+// `last`, and gives how the walk stops, if it stops in this window. `before`
+// is the separator of the word before, from the window's first byte;
+// `long_word` tells whether the window has a word longer than a slot.
+template <class V>
+[[gnu::always_inline]] inline std::optional<Stop> FindWordsOneByOne(
+    BulkCursor& at, std::ptrdiff_t& before, Slot*& slot, Slot* const last,
+    bool& long_word) {
+  // The ends below the lowest stop, ~stops & (stops - 1).
+  std::uint64_t take = at.ends & ~at.stops & (at.stops - 1);
+  bool full = false;
+  if (const auto room = static_cast<std::size_t>(last - slot);
+      room < kWordsPerWindow) {
+    full = static_cast<std::size_t>(std::popcount(take)) >= room;
+    take = LowestBits(take, room);
+  }
+  const std::uint64_t taken = take;
+  for (; take != 0; take &= take - 1) {
+    const std::ptrdiff_t end = std::countr_zero(take);
+    auto distance = static_cast<std::size_t>(end - before);
+    if (distance > kFarthest) {
+      // The word is longer than a slot when the byte before the slot is
+      // one of it: the bytes between the separator before and the word
+      // are separators.
+      if (!IsSeparatorOrCtrlZ(static_cast<unsigned char>(
+              at.window[end - static_cast<std::ptrdiff_t>(kFarthest)]))) {
+        long_word = true;
+        if (!TakeLongWord<V>(at.window + end, at.window + before, *slot)) {
+          at.ends &= kAllBits << end;
+          return Stop::kLongWord;
+        }
+        ++slot;
+        before = end;
+        continue;
+      }
+      distance = kFarthest;
+    }
+    TakeSlot<V>(at.window + end, distance, *slot++);
+    before = end;
+  }
+  if (full || at.stops != 0) {
+    at.ends &= ~taken;
+    return full ? Stop::kFull : Stop::kWord;
+  }
+  return std::nullopt;
+}
+
+// The common windows, from the one at `at` on: each with a word's end, no
+// stop, and room for every word. Their words go two a step, with no test
+// between them. When the second is none, its end is past the window
+// (countr_zero of 0 is 64), and what it takes goes to a slot after the
+// last. A word longer than a slot has a gap of more than kFarthest bytes
+// from the separator before, which `gaps` shows: the window's words are
+// then given back, and the window left to the walk a word at a time, as it
+// is when a long gap holds only separators. Leaves `at` at the first window
+// that is not taken so.
+template <class V>
+[[gnu::always_inline]] inline void TakeWindowsInPairs(
+    BulkCursor& at, std::ptrdiff_t& before, Slot*& slot, Slot* const last,
+    std::uint64_t& signs_seen) {
+  // Locals of their own, which the compiler holds in registers over the
+  // loop.
+  BulkCursor window = at;
+  std::ptrdiff_t separator_before = before;
+  Slot* next = slot;
+  while (window.ends != 0 && window.stops == 0 &&
+         static_cast<std::size_t>(last - next) >= kWordsPerWindow) {
+    std::uint64_t take = window.ends;
+    std::ptrdiff_t first = 0;
+    std::ptrdiff_t second = 0;
+    // The second's gap joins `gaps` in the next step, or after the last
+    // when it is a word's.
+    std::ptrdiff_t second_gap = 0;
+    std::ptrdiff_t gaps = 0;
+    Slot* pair = next;
+    // A separator before farther back than a gap past the farthest counts
+    // as one so far: the gap is long all the same, and its mask is there.
+    constexpr auto kPastFarthest = static_cast<std::ptrdiff_t>(kFarthest + 1);
+    std::ptrdiff_t end_before = std::max(separator_before, -kPastFarthest);
+    do {
+      first = std::countr_zero(take);
+      take &= take - 1;
+      second = std::countr_zero(take);
+      take &= take - 1;
+      const std::ptrdiff_t first_gap = first - end_before;
+      gaps |= second_gap | (first_gap + kGapBias);
+      second_gap = second - first;
+      TakeSlot<V>(window.window + first, static_cast<std::size_t>(first_gap),
+                  pair[0]);
+      TakeSlot<V>(window.window + second,
+                  static_cast<std::size_t>(second_gap), pair[1]);
+      second_gap += kGapBias;
+      pair += 2;
+      end_before = second;
+    } while (take != 0);
+    if (second == static_cast<std::ptrdiff_t>(kWindow)) {
+      --pair;
+      end_before = first;
+    } else {
+      gaps |= second_gap;
+    }
+    if (gaps >= kLongGap) [[unlikely]] break;
+    next = pair;
+    separator_before = end_before - static_cast<std::ptrdiff_t>(kWindow);
+    window.window += kWindow;
+    Classify<V>(window);
+    signs_seen |= window.signs;
+  }
+  at = window;
+  before = separator_before;
+  slot = next;
+}
+
+// Stage 1: takes the words from `at` on into the slots from `next` up to
+// `last`: kWord when the next word is one that a bulk read does not take,
+// kLongWord when it is one of more than a slot's bytes that the conversion
+// cannot take, whose separator is then the lowest of the cursor's ends.
+// `last_end` is the separator of the last word taken, or the byte before
+// the first the read looks at. `in_pairs` tells whether the next window's
+// words are taken two a step: a window with a word longer than a slot is
+// walked a word at a time, and so is the next, until a window has none.
+template <class V>
+[[gnu::always_inline]] inline Stop FindWords(BulkCursor& cursor,
+                                             const char*& last_end, Slot*& next,
+                                             Slot* const last,
+                                             std::uint64_t& signs,
+                                             bool& in_pairs) {
+  // The walk keeps its state in locals, which the slots' stores of bytes
+  // cannot reach: the compiler holds them in registers.
+  BulkCursor at = cursor;
+  // The separator of the word before, from the window's first byte.
+  auto before = static_cast<std::ptrdiff_t>(last_end - at.window);
+  Slot* slot = next;
+  std::uint64_t signs_seen = signs;
+  const auto leave = [&](Stop stop) {
+    cursor = at;
+    last_end = at.window + before;
+    next = slot;
+    signs = signs_seen;
+    return stop;
+  };
+  for (;;) {
+    if (in_pairs) TakeWindowsInPairs<V>(at, before, slot, last, signs_seen);
+    bool long_word = false;
+    if (const auto stop =
+            FindWordsOneByOne<V>(at, before, slot, last, long_word)) {
+      return leave(*stop);
+    }
+    in_pairs = !long_word;
+    at.window += kWindow;
+    before -= static_cast<std::ptrdiff_t>(kWindow);
+    Classify<V>(at);
+    signs_seen |= at.signs;
+  }
 }
 
 // Where a read starts: in the window that a read before it stopped in, when
@@ -715,6 +848,7 @@ template <class V>
   auto& [slots, numbers] = batch;
   BulkRead read;
   const char* last_end = StartWalk<V>(input.data(), cursor);
+  bool in_pairs = true;
   for (;;) {
     // Whether the batch's windows hold a sign: the one it starts in, and
     // those it classifies.
@@ -722,13 +856,8 @@ template <class V>
     Slot* next = slots.data();
     Slot* const last =
         next + std::min(kBatchSlots, values.size() - read.values);
-    // A word longer than a slot is taken out of the walk's loop, which
-    // then goes on.
-    Stop stop = Stop::kFull;
-    do {
-      stop = FindWords<V>(cursor, last_end, next, last, signs);
-    } while (stop == Stop::kLongWord &&
-             TakeLongWord<V>(cursor, last_end, next));
+    const Stop stop =
+        FindWords<V>(cursor, last_end, next, last, signs, in_pairs);
     const auto found = static_cast<std::size_t>(next - slots.data());
     if (stop == Stop::kLongWord) {
       read.long_word_end = static_cast<std::size_t>(
@@ -826,17 +955,19 @@ struct Neon {
   static Neon Equal(const Neon& a, const Neon& b) {
     return {vceqq_u8(a.v, b.v)};
   }
-  static Neon AtMost(const Neon& a, const Neon& b) {
-    return {vcleq_u8(a.v, b.v)};
-  }
+  static Neon Min(const Neon& a, const Neon& b) { return {vminq_u8(a.v, b.v)}; }
   static Neon LessSigned(const Neon& a, const Neon& b) {
     return {vcltq_s8(a.S8(), b.S8())};
   }
-  static Neon Add(const Neon& a, const Neon& b) { return {vaddq_u8(a.v, b.v)}; }
+  // Each byte's upper half, 0 to 15.
+  static Neon UpperHalves(const Neon& a) { return {vshrq_n_u8(a.v, 4)}; }
+  // The bytes of `table` at the indexes of `at`, each from 0 to 15.
+  static Neon Lookup(const Neon& table, const Neon& at) {
+    return {vqtbl1q_u8(table.v, at.v)};
+  }
   static Neon SubSaturated(const Neon& a, const Neon& b) {
     return {vqsubq_u8(a.v, b.v)};
   }
-  static Neon Max(const Neon& a, const Neon& b) { return {vmaxq_u8(a.v, b.v)}; }
   // Unsigned bytes times signed bytes, each pair summed into 16 bits with
   // saturation: each product fits in 16 bits, and the even and the odd
   // ones are added.

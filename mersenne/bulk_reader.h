@@ -55,7 +55,6 @@ struct BulkCursor {
   std::uint64_t ends = 0;   // the word ends not yet taken, a bit a byte
   std::uint64_t stops = 0;  // the bytes that stop a bulk read
   std::uint64_t signs = 0;
-  std::uint64_t long_runs = 0;  // where a word longer than 16 bytes may be
   std::uint64_t carry = 0;      // what the window's last byte says of the next
 };
 
