@@ -36,6 +36,47 @@ bool IsMersenneNumber(std::int32_t x) {
   return selected;
 }
 
+namespace {
+
+static_assert(kSelectionBlock % 4 == 0);
+
+// All ones when x is 2^k - 1 for a k from 0 to 31, the elements the search
+// can select, and 0 otherwise. With bits = uint32(x), adding 1 clears the
+// trailing ones of bits and sets the zero bit above them, so bits & (bits + 1)
+// is bits without its trailing ones: 0 exactly when bits is 2^k - 1, for k
+// from 0 to 32, where k = 32 is x = -1. The sign bit put into bits + 1 keeps
+// bit 31 of bits in the result, which leaves it nonzero for every negative x,
+// -1 included, and changes nothing for the others, whose bit 31 is clear.
+// So it is all ones exactly for the elements that the loop over single
+// elements in SelectMersenneNumbers does not pass over: not negative, and
+// (bits & next) == 0.
+std::uint32_t CandidateMask(std::int32_t x) {
+  constexpr std::uint32_t kSignBit = 0x80000000;
+  const auto bits = static_cast<std::uint32_t>(x);
+  return (bits & ((bits + 1) | kSignBit)) == 0 ? ~std::uint32_t{0} : 0;
+}
+
+// Whether the kSelectionBlock elements from `block` on hold one for which
+// CandidateMask is all ones. The same branch-free test of every element, with
+// no early exit: the compiler may test several elements in one step. The
+// four quarters of the block are read side by side, so that each step reads
+// four elements in a row from each: g++ -O2 then makes the test of a block of
+// 16 four vector steps with no loop around them, where a loop over the 16 in
+// a row stays a loop of four steps of one vector each (2.5 instructions an
+// element here against 3.5 with callgrind, on x86-64).
+bool HasCandidate(const std::int32_t* block) {
+  constexpr std::int32_t kQuarter = kSelectionBlock / 4;
+  std::uint32_t any = 0;
+  for (std::int32_t j = 0; j < kQuarter; ++j) {
+    any |= CandidateMask(block[j]) | CandidateMask(block[kQuarter + j]) |
+           CandidateMask(block[2 * kQuarter + j]) |
+           CandidateMask(block[3 * kQuarter + j]);
+  }
+  return any != 0;
+}
+
+}  // namespace
+
 // The search selects x only when 2^p equals x + 1, so an x that is negative
 // or whose x + 1 is no power of two is passed over without it. Every other x
 // is 2^k - 1 for one k from 0 to 31, and the search's answer for it depends
@@ -43,6 +84,9 @@ bool IsMersenneNumber(std::int32_t x) {
 // The first answer for a k is therefore the answer for every later element
 // with that k, and is kept for the rest of the selection: as bit k of
 // `answered`, and, when it selects, of `selected`, where x + 1 is that bit.
+// A whole block with no such x has nothing for the loop over its elements
+// to do, and is passed over whole; the others, and the elements after the
+// last whole block, go through that loop.
 std::optional<Failure> SelectMersenneNumbers(
     std::int32_t read, bool (*is_mersenne_number)(std::int32_t)) {
   if (auto failure = SetLength(MersenneNumbers, ArrayA.Length())) {
@@ -57,20 +101,30 @@ std::optional<Failure> SelectMersenneNumbers(
   std::int32_t count = 0;
   std::uint32_t answered = 0;
   std::uint32_t selected = 0;
-  for (std::int32_t i = 0; i < read; ++i) {
-    const std::int32_t x = elements[i];
-    if (x < 0) continue;
-    // x + 1 fits in 32 unsigned bits, 2147483647 + 1 as well.
-    const auto bits = static_cast<std::uint32_t>(x);
-    const std::uint32_t next = bits + 1;
-    if ((bits & next) != 0) continue;
-    if ((answered & next) == 0) {
-      answered |= next;
-      if (is_mersenne_number(x)) selected |= next;
+  const auto select_each = [&](std::int32_t first, std::int32_t end) {
+    for (std::int32_t i = first; i < end; ++i) {
+      const std::int32_t x = elements[i];
+      if (x < 0) continue;
+      // x + 1 fits in 32 unsigned bits, 2147483647 + 1 as well.
+      const auto bits = static_cast<std::uint32_t>(x);
+      const std::uint32_t next = bits + 1;
+      if ((bits & next) != 0) continue;
+      if ((answered & next) == 0) {
+        answered |= next;
+        if (is_mersenne_number(x)) selected |= next;
+      }
+      // Counted apart, so that the stores into the array need not reload it.
+      if ((selected & next) != 0) kept[count++] = x;
     }
-    // Counted apart, so that the stores into the array need not reload it.
-    if ((selected & next) != 0) kept[count++] = x;
+  };
+  const std::int32_t whole_blocks_end = read - read % kSelectionBlock;
+  for (std::int32_t first = 0; first < whole_blocks_end;
+       first += kSelectionBlock) {
+    if (HasCandidate(elements + first)) {
+      select_each(first, first + kSelectionBlock);
+    }
   }
+  select_each(whole_blocks_end, read);
   MersenneCount = count;
   return std::nullopt;
 }

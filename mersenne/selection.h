@@ -15,6 +15,13 @@ extern IntegerArray MersenneNumbers;  // the selected ones, first MersenneCount
 extern std::int32_t MersenneCount;
 extern bool Searching;  // while the exponent search for an element goes on
 
+// How many elements the selection tests together, to pass over at once a
+// block of them where none can be selected. A multiple of 4: the test reads
+// a block as four quarters side by side. Larger blocks are passed over a
+// little faster, but where one element in a hundred or so can be selected,
+// more of them hold one and go one element at a time.
+inline constexpr std::int32_t kSelectionBlock = 16;
+
 // The selection's test of one element x, IsPrime(x) and then the search
 // over the exponents p = 2, 3, 4, ...: for each prime p, 2^p is compared with
 // x + 1, which selects x when they are equal, and otherwise with x - 1, which
@@ -26,8 +33,10 @@ bool IsMersenneNumber(std::int32_t x);
 // those for which IsMersenneNumber is true. It is asked at most once for each
 // power of two, and never for an element that cannot be selected. Only the
 // first `read` elements are looked at: the input never reached the others,
-// which are 0, and 0 is never selected. A test puts a test of its own that
-// answers as IsMersenneNumber does in its place, to see when it is asked.
+// which are 0, and 0 is never selected. The elements are looked at in blocks
+// of kSelectionBlock, the last `read` % kSelectionBlock one by one. A test puts
+// a test of its own that answers as IsMersenneNumber does in its place, to see
+// when it is asked.
 [[nodiscard]] std::optional<Failure> SelectMersenneNumbers(
     std::int32_t read,
     bool (*is_mersenne_number)(std::int32_t) = IsMersenneNumber);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <random>
@@ -136,6 +137,15 @@ bool IsMersenneNumberAsked(std::int32_t x) {
   return IsMersenneNumber(x);
 }
 
+// Whether x is 2^k - 1 for a k from 0 to 31: the elements the search may be
+// asked about.
+bool IsOneBelowAPowerOfTwo(std::int32_t x) {
+  for (int k = 0; k <= 31; ++k) {
+    if (std::int64_t{x} + 1 == std::int64_t{1} << k) return true;
+  }
+  return false;
+}
+
 // Each power of two once, and only where the element can be 2^k - 1: every
 // element twice, in any order.
 TEST(SelectionSearch, IsAskedOnceForEachElementOneBelowAPowerOfTwo) {
@@ -147,10 +157,8 @@ TEST(SelectionSearch, IsAskedOnceForEachElementOneBelowAPowerOfTwo) {
   std::set<std::int32_t> below_a_power_of_two;
   for (std::size_t i = 0; i < elements.size(); ++i) {
     ArrayA[static_cast<std::int32_t>(i)] = elements[i];
-    for (int k = 0; k <= 31; ++k) {
-      if (std::int64_t{elements[i]} + 1 == std::int64_t{1} << k) {
-        below_a_power_of_two.insert(elements[i]);
-      }
+    if (IsOneBelowAPowerOfTwo(elements[i])) {
+      below_a_power_of_two.insert(elements[i]);
     }
   }
   asked.clear();
@@ -162,5 +170,139 @@ TEST(SelectionSearch, IsAskedOnceForEachElementOneBelowAPowerOfTwo) {
             std::vector<std::int32_t>(below_a_power_of_two.begin(),
                                       below_a_power_of_two.end()));
 }
+
+// Elements tested a block at a time: three whole blocks, and a tail one short
+// of a block that goes one by one.
+constexpr std::int32_t kBlock = kSelectionBlock;
+constexpr std::int32_t kBlocksLength = 4 * kBlock - 1;
+constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+
+// Elements that can never be selected, some close to those that can: -1,
+// whose x & (x + 1) is 0 too, the smallest and largest negatives, 2^k, 2^k - 2
+// and 2^k + 1.
+std::vector<std::int32_t> NeverSelected(std::int32_t length) {
+  constexpr std::int32_t kNear[] = {
+      -1, 2,  4,  kMin, 6,          8,           9,       14,
+      -2, 30, -8, 254,  2147483646, -2147483647, 1 << 30, 65536};
+  std::vector<std::int32_t> elements;
+  for (std::int32_t i = 0; i < length; ++i) {
+    elements.push_back(kNear[i % std::size(kNear)]);
+  }
+  return elements;
+}
+
+// Selects from `elements` with the search's questions recorded, and holds the
+// result to the search run on each element alone, and its questions to the
+// first element of each 2^k - 1, in input order.
+void ExpectTheSelectionOfEachAlone(const std::vector<std::int32_t>& elements) {
+  ASSERT_EQ(SetLength(ArrayA, static_cast<std::int32_t>(elements.size())),
+            std::nullopt);
+  std::vector<std::int32_t> expected;
+  std::vector<std::int32_t> first_of_each;
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    const std::int32_t x = elements[i];
+    ArrayA[static_cast<std::int32_t>(i)] = x;
+    if (IsMersenneNumber(x)) expected.push_back(x);
+    if (IsOneBelowAPowerOfTwo(x) &&
+        std::find(first_of_each.begin(), first_of_each.end(), x) ==
+            first_of_each.end()) {
+      first_of_each.push_back(x);
+    }
+  }
+  asked.clear();
+  ASSERT_EQ(SelectMersenneNumbers(ArrayA.Length(), IsMersenneNumberAsked),
+            std::nullopt);
+  EXPECT_EQ(Selected(), expected);
+  EXPECT_EQ(asked, first_of_each);
+}
+
+// One element that can be selected, or asked about, at each position of
+// every block and of the tail, among elements that never can.
+TEST(SelectionBlocks, FindAnElementAtEveryPosition) {
+  for (const std::int32_t x : {0, 1, 7, 15, 2147483647}) {
+    for (std::int32_t position = 0; position < kBlocksLength; ++position) {
+      SCOPED_TRACE(testing::Message() << x << " at " << position);
+      std::vector<std::int32_t> elements = NeverSelected(kBlocksLength);
+      elements[static_cast<std::size_t>(position)] = x;
+      ExpectTheSelectionOfEachAlone(elements);
+    }
+  }
+}
+
+struct Placed {
+  std::int32_t position;
+  std::int32_t x;
+};
+
+struct BlockCase {
+  std::string name;
+  std::vector<Placed> placed;  // over NeverSelected(kBlocksLength)
+};
+
+void PrintTo(const BlockCase& c, std::ostream* os) { *os << c.name; }
+
+// The elements of `first` to `end`, each x.
+std::vector<Placed> Repeated(std::int32_t first, std::int32_t end,
+                             std::int32_t x) {
+  std::vector<Placed> placed;
+  for (std::int32_t position = first; position < end; ++position) {
+    placed.push_back({position, x});
+  }
+  return placed;
+}
+
+std::vector<Placed> Joined(std::vector<Placed> a,
+                           const std::vector<Placed>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+class SelectionBlocks : public testing::TestWithParam<BlockCase> {};
+
+TEST_P(SelectionBlocks, SelectWhatTheSearchSelectsAlone) {
+  std::vector<std::int32_t> elements = NeverSelected(kBlocksLength);
+  for (const Placed& p : GetParam().placed) {
+    elements[static_cast<std::size_t>(p.position)] = p.x;
+  }
+  ExpectTheSelectionOfEachAlone(elements);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Placements, SelectionBlocks,
+    testing::Values(
+        BlockCase{"NoneAnywhere", {}},
+        BlockCase{"FirstAndLastOfABlock", {{kBlock, 3}, {2 * kBlock - 1, 7}}},
+        BlockCase{"SeveralAcrossTheQuarters",
+                  {{kBlock / 4 - 1, 31},
+                   {kBlock / 4, 127},
+                   {kBlock / 2 - 1, 8191},
+                   {kBlock / 2, 131071},
+                   {3 * kBlock / 4 - 1, 524287},
+                   {3 * kBlock / 4, 2147483647}}},
+        BlockCase{"SeveralInOneBlockRepeated",
+                  {{kBlock + 1, 7},
+                   {kBlock + 2, 15},
+                   {kBlock + 5, 7},
+                   {2 * kBlock - 2, 0},
+                   {2 * kBlock - 1, 7}}},
+        BlockCase{"OneInEveryBlockAndTheTail",
+                  {{kBlock / 2, 3},
+                   {kBlock + kBlock / 2, 7},
+                   {2 * kBlock + kBlock / 2, 3},
+                   {3 * kBlock, 2147483647},
+                   {kBlocksLength - 1, 7}}},
+        BlockCase{"AWholeBlockOfThem",
+                  Repeated(kBlock, 2 * kBlock, 2147483647)},
+        BlockCase{"BlocksOfNegativesAroundOne",
+                  Joined(Joined(Repeated(0, kBlock, -1),
+                                Repeated(kBlock, 2 * kBlock, kMin)),
+                         {{2 * kBlock + 3, 2147483647}, {2 * kBlock + 4, -1}})},
+        BlockCase{
+            "TheTailAlone",
+            {{3 * kBlock, 0}, {3 * kBlock + 1, 1}, {kBlocksLength - 1, 3}}},
+        BlockCase{"LastOfTheBlocksAndFirstOfTheTail",
+                  {{3 * kBlock - 1, 2147483647}, {3 * kBlock, 2147483647}}}),
+    [](const auto& info) { return info.param.name; });
+
 }  // namespace
 }  // namespace mersenne
