@@ -83,7 +83,8 @@ bool HasCandidate(const std::int32_t* block) {
 // on x alone: IsPrime keeps no state, and Searching is set before it is read.
 // The first answer for a k is therefore the answer for every later element
 // with that k, and is kept for the rest of the selection: as bit k of
-// `answered`, and, when it selects, of `selected`, where x + 1 is that bit.
+// `unasked` cleared, and, when it selects, of `selected` set, where x + 1
+// is that bit.
 // A whole block with no such x has nothing for the loop over its elements
 // to do, and is passed over whole; the others, and the elements after the
 // last whole block, go through that loop.
@@ -98,23 +99,24 @@ std::optional<Failure> SelectMersenneNumbers(
   // Read once: the stores below cannot change where the arrays are.
   const std::int32_t* const elements = &ArrayA[0];
   std::int32_t* const kept = &MersenneNumbers[0];
-  std::int32_t count = 0;
-  std::uint32_t answered = 0;
+  std::int32_t* end_of_kept = kept;
+  std::uint32_t unasked = ~std::uint32_t{0};
   std::uint32_t selected = 0;
+  // Every element is stored after those kept, and kept when it is
+  // selected: the next one is stored over one that is not. The loop's one
+  // test of an element is whether its power of two is yet to be asked.
   const auto select_each = [&](std::int32_t first, std::int32_t end) {
     for (std::int32_t i = first; i < end; ++i) {
       const std::int32_t x = elements[i];
-      if (x < 0) continue;
       // x + 1 fits in 32 unsigned bits, 2147483647 + 1 as well.
-      const auto bits = static_cast<std::uint32_t>(x);
-      const std::uint32_t next = bits + 1;
-      if ((bits & next) != 0) continue;
-      if ((answered & next) == 0) {
-        answered |= next;
+      const std::uint32_t next = static_cast<std::uint32_t>(x) + 1;
+      const std::uint32_t candidate = CandidateMask(x) & next;
+      if ((candidate & unasked) != 0) [[unlikely]] {
+        unasked &= ~next;
         if (is_mersenne_number(x)) selected |= next;
       }
-      // Counted apart, so that the stores into the array need not reload it.
-      if ((selected & next) != 0) kept[count++] = x;
+      *end_of_kept = x;
+      end_of_kept += (candidate & selected) != 0 ? 1 : 0;
     }
   };
   const std::int32_t whole_blocks_end = read - read % kSelectionBlock;
@@ -125,6 +127,10 @@ std::optional<Failure> SelectMersenneNumbers(
     }
   }
   select_each(whole_blocks_end, read);
+  // The last element stored and not kept, if any, is cleared: the array
+  // past the selected elements holds 0, as it did when it was sized.
+  const auto count = static_cast<std::int32_t>(end_of_kept - kept);
+  if (count < MersenneNumbers.Length()) *end_of_kept = 0;
   MersenneCount = count;
   return std::nullopt;
 }

@@ -15,11 +15,19 @@
 namespace mersenne {
 namespace {
 
+// The selected elements. The places after them still hold 0, as the
+// sizing of the array left them: the selection stores every element it
+// looks at after those kept, and must clear the last one.
 std::vector<std::int32_t> Selected() {
   std::vector<std::int32_t> selected;
   for (std::int32_t k = 0; k < MersenneCount; ++k) {
     selected.push_back(MersenneNumbers[k]);
   }
+  std::vector<std::int32_t> after;
+  for (std::int32_t k = MersenneCount; k < MersenneNumbers.Length(); ++k) {
+    if (MersenneNumbers[k] != 0) after.push_back(MersenneNumbers[k]);
+  }
+  EXPECT_EQ(after, std::vector<std::int32_t>{}) << "after the selected ones";
   return selected;
 }
 
