@@ -105,10 +105,13 @@ std::optional<Failure> WriteReport(TextConsole& console) {
   // Read once: the writes below cannot change them.
   const std::int32_t* const selected = &MersenneNumbers[0];
   const std::int32_t count = MersenneCount;
-  for (std::int32_t k = 0; k < count; ++k) {
-    console.WriteShortText(words.Of(selected[k]));
-    console.EndWriteStep();
-    // The check of a number's step costs a test where the step went well;
+  const auto word_of = [&words](std::int32_t x) -> const ShortText& {
+    return words.Of(x);
+  };
+  for (std::int32_t k = 0; k < count;) {
+    k += static_cast<std::int32_t>(console.WriteShortTextSteps(
+        {selected + k, static_cast<std::size_t>(count - k)}, word_of));
+    // The check of the numbers' steps costs a test where they went well;
     // CheckInOut, called only on a failure, still names this line.
     if (console.Failed()) {
       if (auto failure = CheckInOut(console)) return failure;

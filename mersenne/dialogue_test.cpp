@@ -298,8 +298,8 @@ TEST(ReportFailures, NameTheStepThatFailed) {
             LineOfTheCheck({"ToOemText(kReportHeader)",
                             "console.EndWriteStep()", "CheckInOut(console)"}));
   EXPECT_EQ(DialogueLineOf(first_number),
-            LineOfTheCheck({"console.WriteShortText(words.Of(selected[k]))",
-                            "console.EndWriteStep()", "if (console.Failed())",
+            LineOfTheCheck({"console.WriteShortTextSteps(",
+                            "count - k)}, word_of)", "if (console.Failed())",
                             "CheckInOut(console)"}));
 }
 

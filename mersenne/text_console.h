@@ -64,6 +64,24 @@ class TextConsole {
                 ShortText::kRoom);
     output_size_ += text.size;
   }
+  // Writes text_of(value) for each of `values`, each a write step of its
+  // own: what WriteShortText and EndWriteStep for each would write. Stops
+  // after the step in which a write fails, and gives the steps it took.
+  template <class TextOf>
+  std::size_t WriteShortTextSteps(std::span<const std::int32_t> values,
+                                  const TextOf& text_of) {
+    std::size_t step = 0;
+    while (step != values.size()) {
+      if (!output_is_character_device_) {
+        step = FillWithShortTexts(values, step, text_of);
+        if (step == values.size()) break;
+      }
+      WriteShortText(text_of(values[step++]));
+      EndWriteStep();
+      if (Failed()) break;
+    }
+    return step;
+  }
   void WriteChar(char c) {
     if (output_size_ >= write_limit_) {
       WriteCharAfterFlush(c);
@@ -122,6 +140,24 @@ class TextConsole {
   // The next input byte, not consumed, or kEndOfInput.
   int PeekByte();
   bool FillInput();
+  // The steps of WriteShortTextSteps from `step` on, while the buffer has
+  // room for the next text: where a step's end delivers nothing, they are
+  // copies into the buffer, whose size is held in a local that the copies
+  // cannot change. Gives the next step.
+  template <class TextOf>
+  std::size_t FillWithShortTexts(std::span<const std::int32_t> values,
+                                 std::size_t step, const TextOf& text_of) {
+    char* const buffer = output_.data();
+    std::size_t size = output_size_;
+    for (; step != values.size(); ++step) {
+      const ShortText& text = text_of(values[step]);
+      if (size + ShortText::kRoom > write_limit_) break;
+      std::memcpy(buffer + size, text.bytes.data(), ShortText::kRoom);
+      size += text.size;
+    }
+    output_size_ = size;
+    return step;
+  }
   // The writes when the buffer is full, or nearly, or after a failure.
   void WriteIntegerAcrossFlush(std::int32_t value);
   void WriteCharAfterFlush(char c);

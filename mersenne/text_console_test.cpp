@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <span>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -374,6 +375,93 @@ INSTANTIATE_TEST_SUITE_P(
                                      ShortTextOf(std::to_string(value) + ' '));
                                }}),
     [](const auto& info) { return info.param.name; });
+
+// WriteShortTextSteps is held to its own steps written one by one: the
+// same writes, the same failure, and the same count of steps taken, to a
+// file and to a character device, with a write that fails at the start, in
+// the middle or not at all, and after a failure before the steps.
+struct ShortTextStepsCase {
+  std::string name;
+  bool character_device;
+  // Writes fail with kTextStepsError from the one of this index on, if any.
+  std::size_t failing_write;
+  bool failed_before;  // a read has failed before the steps
+};
+
+void PrintTo(const ShortTextStepsCase& c, std::ostream* os) { *os << c.name; }
+
+class ShortTextSteps : public testing::TestWithParam<ShortTextStepsCase> {};
+
+const std::error_code kTextStepsError = std::make_error_code(std::errc::io_error);
+
+struct StepsWritten {
+  std::size_t steps;
+  std::vector<std::string> writes;
+  std::error_code error;
+};
+
+StepsWritten WriteSteps(const ShortTextStepsCase& c,
+                        std::span<const std::int32_t> values,
+                        const std::vector<ShortText>& texts, bool one_by_one) {
+  FakeStandardStreams streams(c.failed_before ? "bad" : "",
+                              c.character_device);
+  if (c.failing_write != kNoFailingWrite) {
+    streams.FailWritesFrom(c.failing_write, kTextStepsError);
+  }
+  TextConsole console(streams);
+  if (c.failed_before) console.ReadInteger();
+  const auto text_of = [&texts](std::int32_t value) -> const ShortText& {
+    return texts[static_cast<std::size_t>(value)];
+  };
+  std::size_t steps = 0;
+  if (one_by_one) {
+    while (steps != values.size()) {
+      console.WriteShortText(text_of(values[steps++]));
+      console.EndWriteStep();
+      if (console.Failed()) break;
+    }
+  } else {
+    steps = console.WriteShortTextSteps(values, text_of);
+  }
+  console.Flush();
+  return {steps, streams.Writes(), console.Error()};
+}
+
+TEST_P(ShortTextSteps, WriteWhatTheStepsOneByOneWrite) {
+  // Texts of 1 to 16 bytes, enough of them to fill the buffer three times.
+  std::vector<ShortText> texts;
+  for (int size = 1; size <= 16; ++size) {
+    texts.push_back(ShortTextOf(std::string(static_cast<std::size_t>(size - 1),
+                                            static_cast<char>('a' + size)) +
+                                ' '));
+  }
+  std::mt19937 random(7);
+  std::uniform_int_distribution<std::int32_t> any_text(0, 15);
+  std::vector<std::int32_t> values(25000);
+  for (std::int32_t& value : values) value = any_text(random);
+
+  const StepsWritten one_by_one = WriteSteps(GetParam(), values, texts, true);
+  const StepsWritten together = WriteSteps(GetParam(), values, texts, false);
+  EXPECT_EQ(together.steps, one_by_one.steps);
+  EXPECT_EQ(together.error, one_by_one.error);
+  ASSERT_EQ(together.writes.size(), one_by_one.writes.size());
+  // Compared whole, not printed: they are up to 64 KiB each.
+  EXPECT_TRUE(together.writes == one_by_one.writes);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, ShortTextSteps,
+    testing::Values(
+        ShortTextStepsCase{"ToAFile", false, kNoFailingWrite, false},
+        ShortTextStepsCase{"ToAFileFailingAtTheFirstFullBuffer", false, 0, false},
+        ShortTextStepsCase{"ToAFileFailingAtTheThird", false, 2, false},
+        ShortTextStepsCase{"ToAFileAfterAReadFailed", false, kNoFailingWrite, true},
+        ShortTextStepsCase{"ToACharacterDevice", true, kNoFailingWrite, false},
+        ShortTextStepsCase{"ToACharacterDeviceFailingAtAStep", true, 1000, false},
+        ShortTextStepsCase{"ToACharacterDeviceAfterAReadFailed", true, kNoFailingWrite, true}),
+    [](const auto& info) { return info.param.name; });
+// clang-format on
 
 struct FailureCase {
   std::string name;
