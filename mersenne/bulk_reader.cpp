@@ -101,11 +101,11 @@ using Slot = std::array<unsigned char, kSlot>;
 // `distance` bytes back from its own: a distance of more than a slot and a
 // byte is a longer word or more separators, and keeps the whole slot. The
 // mask of a distance is the 16 bytes from that offset on: 0xFF on the last
-// `distance` - 1 of them. There is one for every distance up to a window's
-// and a gap's past the farthest: the walk takes a separator before the
-// window farther back than that for one so far.
+// `distance` - 1 of them. There is one for every distance up to two
+// windows': the walk takes a separator before the window farther back than
+// that for one a window back.
 constexpr std::size_t kFarthest = kSlot + 1;
-using GapMasks = std::array<unsigned char, kWindow + kFarthest + kSlot>;
+using GapMasks = std::array<unsigned char, 2 * kWindow + kSlot>;
 constexpr GapMasks MakeGapMasks() {
   GapMasks masks{};
   std::fill(masks.begin() + kFarthest, masks.end(), 0xFF);
@@ -475,15 +475,16 @@ template <class V>
   }
   constexpr int kLast = kWindow - 1;
   const std::uint64_t in_words = ~separators;
-  const std::uint64_t after_word = (in_words << 1) | (at.carry & 1);
+  const std::uint64_t after_word = (in_words << 1) | at.in_word;
   at.ends = separators & after_word;
-  const bool sign_carried = (at.carry >> 1) != 0;
-  at.carry = in_words >> kLast;
+  const std::uint64_t sign_carried = at.after_sign;
+  at.in_word = in_words >> kLast;
   at.stops = 0;
   at.signs = 0;
   // The top bit of `all` is a sign's; that of the test of `fewest` a byte
   // of no class.
-  if (V::Mask(V::Or(all, V::Equal(fewest, V::Zero()))) == 0 && !sign_carried)
+  if (V::Mask(V::Or(all, V::Equal(fewest, V::Zero()))) == 0 &&
+      sign_carried == 0)
       [[likely]] {
     return;
   }
@@ -492,10 +493,9 @@ template <class V>
     at.stops |= V::Mask(V::Equal(classes[r], V::Zero())) << (r * V::kSize);
     signs |= V::Mask(classes[r]) << (r * V::kSize);
   }
-  const std::uint64_t after_sign =
-      (signs << 1) | static_cast<std::uint64_t>(sign_carried);
+  const std::uint64_t after_sign = (signs << 1) | sign_carried;
   at.stops |= (signs & after_word) | (at.ends & after_sign);
-  at.carry |= (signs >> kLast) << 1;
+  at.after_sign = signs >> kLast;
   at.signs = signs;
 }
 
@@ -631,10 +631,17 @@ template <class V>
   // Locals of their own, which the compiler holds in registers over the
   // loop.
   BulkCursor window = at;
-  std::ptrdiff_t separator_before = before;
+  // A separator before farther back than a window counts as one a window
+  // back: the first word's gap is long all the same, and its mask is there.
+  // From the second window on, the separator before is within the one
+  // before it.
+  std::ptrdiff_t separator_before =
+      std::max(before, -static_cast<std::ptrdiff_t>(kWindow));
   Slot* next = slot;
-  while (window.ends != 0 && window.stops == 0 &&
-         static_cast<std::size_t>(last - next) >= kWordsPerWindow) {
+  // The last slot from which a window's words have room.
+  if (static_cast<std::size_t>(last - next) < kWordsPerWindow) return;
+  Slot* const roomy = last - kWordsPerWindow;
+  while (window.ends != 0 && window.stops == 0 && next <= roomy) {
     std::uint64_t take = window.ends;
     std::ptrdiff_t first = 0;
     std::ptrdiff_t second = 0;
@@ -643,10 +650,7 @@ template <class V>
     std::ptrdiff_t second_gap = 0;
     std::ptrdiff_t gaps = 0;
     Slot* pair = next;
-    // A separator before farther back than a gap past the farthest counts
-    // as one so far: the gap is long all the same, and its mask is there.
-    constexpr auto kPastFarthest = static_cast<std::ptrdiff_t>(kFarthest + 1);
-    std::ptrdiff_t end_before = std::max(separator_before, -kPastFarthest);
+    std::ptrdiff_t end_before = separator_before;
     do {
       first = std::countr_zero(take);
       take &= take - 1;
@@ -677,8 +681,10 @@ template <class V>
     signs_seen |= window.signs;
   }
   at = window;
-  before = separator_before;
-  slot = next;
+  if (next != slot) {
+    before = separator_before;
+    slot = next;
+  }
 }
 
 // Stage 1: takes the words from `at` on into the slots from `next` up to

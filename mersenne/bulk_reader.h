@@ -55,7 +55,10 @@ struct BulkCursor {
   std::uint64_t ends = 0;   // the word ends not yet taken, a bit a byte
   std::uint64_t stops = 0;  // the bytes that stop a bulk read
   std::uint64_t signs = 0;
-  std::uint64_t carry = 0;      // what the window's last byte says of the next
+  // What the window's last byte says of the next: 1 when it is a byte of a
+  // word, and when it is a sign.
+  std::uint64_t in_word = 0;
+  std::uint64_t after_sign = 0;
 };
 
 using BulkReader = BulkRead (*)(std::span<const char> input,
