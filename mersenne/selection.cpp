@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "mersenne/failure.h"
 #include "mersenne/is_prime.h"
@@ -38,8 +39,6 @@ bool IsMersenneNumber(std::int32_t x) {
 
 namespace {
 
-static_assert(kSelectionBlock % 4 == 0);
-
 // All ones when x is 2^k - 1 for a k from 0 to 31, the elements the search
 // can select, and 0 otherwise. With bits = uint32(x), adding 1 clears the
 // trailing ones of bits and sets the zero bit above them, so bits & (bits + 1)
@@ -58,19 +57,29 @@ std::uint32_t CandidateMask(std::int32_t x) {
 
 // Whether the kSelectionBlock elements from `block` on hold one for which
 // CandidateMask is all ones. The same branch-free test of every element, with
-// no early exit: the compiler may test several elements in one step. The
-// four quarters of the block are read side by side, so that each step reads
-// four elements in a row from each: g++ -O2 then makes the test of a block of
-// 16 four vector steps with no loop around them, where a loop over the 16 in
-// a row stays a loop of four steps of one vector each (2.5 instructions an
-// element here against 3.5 with callgrind, on x86-64).
+// no early exit, the block read as parts of four elements side by side: the
+// OR over the parts of each place in a part is written out, with no loop,
+// so that g++ -O2 makes it a vector step for each part (SSE2 is x86-64's
+// least) and one test of the block at the end. On 10^6 elements none of
+// which can be selected, callgrind counts 2.1 instructions an element, 2.5
+// with blocks of 16 and 3.5 with a loop over the elements in a row.
+constexpr std::int32_t kPartSize = 4;
+static_assert(kSelectionBlock % kPartSize == 0);
+
+template <std::size_t... kPart>
+std::uint32_t CandidateMaskOfParts(const std::int32_t* block,
+                                   std::int32_t place,
+                                   std::index_sequence<kPart...>) {
+  return (CandidateMask(
+              block[static_cast<std::int32_t>(kPart) * kPartSize + place]) |
+          ...);
+}
+
 bool HasCandidate(const std::int32_t* block) {
-  constexpr std::int32_t kQuarter = kSelectionBlock / 4;
   std::uint32_t any = 0;
-  for (std::int32_t j = 0; j < kQuarter; ++j) {
-    any |= CandidateMask(block[j]) | CandidateMask(block[kQuarter + j]) |
-           CandidateMask(block[2 * kQuarter + j]) |
-           CandidateMask(block[3 * kQuarter + j]);
+  for (std::int32_t place = 0; place < kPartSize; ++place) {
+    any |= CandidateMaskOfParts(
+        block, place, std::make_index_sequence<kSelectionBlock / kPartSize>());
   }
   return any != 0;
 }

@@ -17,10 +17,11 @@ extern bool Searching;  // while the exponent search for an element goes on
 
 // How many elements the selection tests together, to pass over at once a
 // block of them where none can be selected. A multiple of 4: the test reads
-// a block as four quarters side by side. Larger blocks are passed over a
+// a block as parts of four side by side. Larger blocks are passed over a
 // little faster, but where one element in a hundred or so can be selected,
-// more of them hold one and go one element at a time.
-inline constexpr std::int32_t kSelectionBlock = 16;
+// more of them hold one and go one element at a time: with 32, such input
+// costs 5.3 instructions an element in the selection, against 4.3 with 16.
+inline constexpr std::int32_t kSelectionBlock = 32;
 
 // The selection's test of one element x, IsPrime(x) and then the search
 // over the exponents p = 2, 3, 4, ...: for each prime p, 2^p is compared with

@@ -280,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BlockCase{"NoneAnywhere", {}},
         BlockCase{"FirstAndLastOfABlock", {{kBlock, 3}, {2 * kBlock - 1, 7}}},
-        BlockCase{"SeveralAcrossTheQuarters",
+        BlockCase{"SeveralAcrossTheParts",
                   {{kBlock / 4 - 1, 31},
                    {kBlock / 4, 127},
                    {kBlock / 2 - 1, 8191},
