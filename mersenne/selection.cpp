@@ -109,6 +109,7 @@ std::optional<Failure> SelectMersenneNumbers(
   const std::int32_t* const elements = &ArrayA[0];
   std::int32_t* const kept = &MersenneNumbers[0];
   std::int32_t* end_of_kept = kept;
+  std::int32_t* const end_of_array = kept + MersenneNumbers.Length();
   std::uint32_t unasked = ~std::uint32_t{0};
   std::uint32_t selected = 0;
   // Every element is stored after those kept, and kept when it is
@@ -127,6 +128,10 @@ std::optional<Failure> SelectMersenneNumbers(
       *end_of_kept = x;
       end_of_kept += (candidate & selected) != 0 ? 1 : 0;
     }
+    // The last element stored and not kept, if any, is cleared: the array
+    // past the selected elements holds 0, as it did when it was sized. Where
+    // no element is stored, the array is not touched.
+    if (end_of_kept != end_of_array) *end_of_kept = 0;
   };
   const std::int32_t whole_blocks_end = read - read % kSelectionBlock;
   for (std::int32_t first = 0; first < whole_blocks_end;
@@ -135,12 +140,8 @@ std::optional<Failure> SelectMersenneNumbers(
       select_each(first, first + kSelectionBlock);
     }
   }
-  select_each(whole_blocks_end, read);
-  // The last element stored and not kept, if any, is cleared: the array
-  // past the selected elements holds 0, as it did when it was sized.
-  const auto count = static_cast<std::int32_t>(end_of_kept - kept);
-  if (count < MersenneNumbers.Length()) *end_of_kept = 0;
-  MersenneCount = count;
+  if (whole_blocks_end != read) select_each(whole_blocks_end, read);
+  MersenneCount = static_cast<std::int32_t>(end_of_kept - kept);
   return std::nullopt;
 }
 
