@@ -615,15 +615,35 @@ template <class V>
   return std::nullopt;
 }
 
+// Whether a word that ends in the window at `window` is longer than a slot:
+// its gap from the separator before is more than kFarthest bytes, and the
+// byte a slot and one before its end is one of it, not a separator between
+// them. `before` is the separator before the first word, from the window's
+// first byte.
+inline bool HasLongWord(const char* window, std::uint64_t ends,
+                        std::ptrdiff_t before) {
+  constexpr auto kFarthestBack = static_cast<std::ptrdiff_t>(kFarthest);
+  for (; ends != 0; ends &= ends - 1) {
+    const std::ptrdiff_t end = std::countr_zero(ends);
+    if (end - before > kFarthestBack &&
+        !IsSeparatorOrCtrlZ(
+            static_cast<unsigned char>(window[end - kFarthestBack]))) {
+      return true;
+    }
+    before = end;
+  }
+  return false;
+}
+
 // The common windows, from the one at `at` on: each with a word's end, no
 // stop, and room for every word. Their words go two a step, with no test
 // between them. When the second is none, its end is past the window
 // (countr_zero of 0 is 64), and what it takes goes to a slot after the
 // last. A word longer than a slot has a gap of more than kFarthest bytes
-// from the separator before, which `gaps` shows: the window's words are
-// then given back, and the window left to the walk a word at a time, as it
-// is when a long gap holds only separators. Leaves `at` at the first window
-// that is not taken so.
+// from the separator before, which `gaps` shows; only then are the window's
+// gaps looked at one by one, and when one of them is such a word, the
+// window's words are given back, and the window left to the walk a word at
+// a time. Leaves `at` at the first window that is not taken so.
 template <class V>
 [[gnu::always_inline]] inline void TakeWindowsInPairs(
     BulkCursor& at, std::ptrdiff_t& before, Slot*& slot, Slot* const last,
@@ -673,7 +693,10 @@ template <class V>
     } else {
       gaps |= second_gap;
     }
-    if (gaps >= kLongGap) [[unlikely]] break;
+    if (gaps >= kLongGap &&
+        HasLongWord(window.window, window.ends, separator_before)) [[unlikely]] {
+      break;
+    }
     next = pair;
     separator_before = end_before - static_cast<std::ptrdiff_t>(kWindow);
     window.window += kWindow;
