@@ -115,7 +115,8 @@ constexpr GapMasks kGapMasks = MakeGapMasks();
 // A gap of more than kFarthest bytes, taken kGapBias higher, has a bit of
 // kLongGap or above, where no shorter gap has one: an OR of biased gaps
 // tells whether any is so long.
-constexpr auto kLongGap = static_cast<std::ptrdiff_t>(std::bit_ceil(kFarthest + 1));
+constexpr auto kLongGap =
+    static_cast<std::ptrdiff_t>(std::bit_ceil(kFarthest + 1));
 constexpr std::ptrdiff_t kGapBias = kLongGap - (kFarthest + 1);
 
 // Stage 1 classifies a byte by its two halves, as simdjson does: each half
@@ -125,7 +126,7 @@ constexpr std::ptrdiff_t kGapBias = kLongGap - (kFarthest + 1);
 // none, 0, for every other byte, byte 26 among them. The separators' bits
 // make a positive byte above kDigitClass; the sign's is the top bit.
 constexpr unsigned char kDigitClass = 0x01;
-constexpr unsigned char kControlClass = 0x10;  // 0 to 15
+constexpr unsigned char kControlClass = 0x10;     // 0 to 15
 constexpr unsigned char kLowControlClass = 0x20;  // 16 to 31 but 26
 constexpr unsigned char kBlankClass = 0x40;
 constexpr unsigned char kSignClass = 0x80;
@@ -135,7 +136,7 @@ constexpr unsigned char kLowHalf = 0x0F;
 // The class that a byte must have, from the reader's own tests.
 constexpr unsigned char ClassOf(unsigned char byte) {
   if (IsSeparatorButNotCtrlZ(byte)) {
-    return byte < 16 ? kControlClass
+    return byte < 16               ? kControlClass
            : byte < kLastSeparator ? kLowControlClass
                                    : kBlankClass;
   }
@@ -431,8 +432,8 @@ struct Avx2 {
 // The class of each byte.
 template <class V>
 [[gnu::always_inline]] inline V Classes(const V& bytes) {
-  const V upper = V::Lookup(V::Load(kUpperHalfClasses.data()),
-                            V::UpperHalves(bytes));
+  const V upper =
+      V::Lookup(V::Load(kUpperHalfClasses.data()), V::UpperHalves(bytes));
   const V lower = V::Lookup(V::Load(kLowerHalfClasses.data()),
                             V::And(bytes, V::Bytes(kLowHalf)));
   return V::And(upper, lower);
@@ -484,8 +485,7 @@ template <class V>
   // The top bit of `all` is a sign's; that of the test of `fewest` a byte
   // of no class.
   if (V::Mask(V::Or(all, V::Equal(fewest, V::Zero()))) == 0 &&
-      sign_carried == 0)
-      [[likely]] {
+      sign_carried == 0) [[likely]] {
     return;
   }
   std::uint64_t signs = 0;
@@ -681,8 +681,8 @@ template <class V>
       second_gap = second - first;
       TakeSlot<V>(window.window + first, static_cast<std::size_t>(first_gap),
                   pair[0]);
-      TakeSlot<V>(window.window + second,
-                  static_cast<std::size_t>(second_gap), pair[1]);
+      TakeSlot<V>(window.window + second, static_cast<std::size_t>(second_gap),
+                  pair[1]);
       second_gap += kGapBias;
       pair += 2;
       end_before = second;
@@ -693,8 +693,8 @@ template <class V>
     } else {
       gaps |= second_gap;
     }
-    if (gaps >= kLongGap &&
-        HasLongWord(window.window, window.ends, separator_before)) [[unlikely]] {
+    if (gaps >= kLongGap && HasLongWord(window.window, window.ends,
+                                        separator_before)) [[unlikely]] {
       break;
     }
     next = pair;

@@ -297,10 +297,10 @@ TEST(ReportFailures, NameTheStepThatFailed) {
   EXPECT_EQ(DialogueLineOf(header),
             LineOfTheCheck({"ToOemText(kReportHeader)",
                             "console.EndWriteStep()", "CheckInOut(console)"}));
-  EXPECT_EQ(DialogueLineOf(first_number),
-            LineOfTheCheck({"console.WriteShortTextSteps(",
-                            "count - k)}, word_of)", "if (console.Failed())",
-                            "CheckInOut(console)"}));
+  EXPECT_EQ(
+      DialogueLineOf(first_number),
+      LineOfTheCheck({"console.WriteShortTextSteps(", "count - k)}, word_of)",
+                      "if (console.Failed())", "CheckInOut(console)"}));
 }
 
 }  // namespace

@@ -392,7 +392,8 @@ void PrintTo(const ShortTextStepsCase& c, std::ostream* os) { *os << c.name; }
 
 class ShortTextSteps : public testing::TestWithParam<ShortTextStepsCase> {};
 
-const std::error_code kTextStepsError = std::make_error_code(std::errc::io_error);
+const std::error_code kTextStepsError =
+    std::make_error_code(std::errc::io_error);
 
 struct StepsWritten {
   std::size_t steps;
@@ -403,8 +404,7 @@ struct StepsWritten {
 StepsWritten WriteSteps(const ShortTextStepsCase& c,
                         std::span<const std::int32_t> values,
                         const std::vector<ShortText>& texts, bool one_by_one) {
-  FakeStandardStreams streams(c.failed_before ? "bad" : "",
-                              c.character_device);
+  FakeStandardStreams streams(c.failed_before ? "bad" : "", c.character_device);
   if (c.failing_write != kNoFailingWrite) {
     streams.FailWritesFrom(c.failing_write, kTextStepsError);
   }

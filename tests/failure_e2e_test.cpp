@@ -489,12 +489,11 @@ std::vector<AddressCase> AddressCases() {
           {kRunDialogue},
           Step{"ToOemText(kCountPrompt)", "console.EndWriteStep()", kCheck}},
       // The buffer fills with the numbers, and its write fails.
-      AddressCase{
-          "NumberStep",
-          {.input = ManySevens(100000), .output = Output::kReaderGone},
-          {"WriteReport", kRunDialogue},
-          Step{"console.WriteShortTextSteps(", "count - k)}, word_of)",
-               "if (console.Failed())", kCheck}},
+      AddressCase{"NumberStep",
+                  {.input = ManySevens(100000), .output = Output::kReaderGone},
+                  {"WriteReport", kRunDialogue},
+                  Step{"console.WriteShortTextSteps(", "count - k)}, word_of)",
+                       "if (console.Failed())", kCheck}},
       AddressCase{"FinalFlush",
                   {.output = Output::kReaderGone},
                   {kRunDialogue},
