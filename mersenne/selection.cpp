@@ -109,12 +109,11 @@ std::optional<Failure> SelectMersenneNumbers(
   const std::int32_t* const elements = &ArrayA[0];
   std::int32_t* const kept = &MersenneNumbers[0];
   std::int32_t* end_of_kept = kept;
-  std::int32_t* const end_of_array = kept + MersenneNumbers.Length();
   std::uint32_t unasked = ~std::uint32_t{0};
   std::uint32_t selected = 0;
-  // Every element is stored after those kept, and kept when it is
-  // selected: the next one is stored over one that is not. The loop's one
-  // test of an element is whether its power of two is yet to be asked.
+  // The loop tests an element twice: whether its power of two is yet to be
+  // asked, and whether it is selected. Only a selected one is stored, so
+  // that the array's storage is touched only as far as it holds them.
   const auto select_each = [&](std::int32_t first, std::int32_t end) {
     for (std::int32_t i = first; i < end; ++i) {
       const std::int32_t x = elements[i];
@@ -125,13 +124,8 @@ std::optional<Failure> SelectMersenneNumbers(
         unasked &= ~next;
         if (is_mersenne_number(x)) selected |= next;
       }
-      *end_of_kept = x;
-      end_of_kept += (candidate & selected) != 0 ? 1 : 0;
+      if ((candidate & selected) != 0) *end_of_kept++ = x;
     }
-    // The last element stored and not kept, if any, is cleared: the array
-    // past the selected elements holds 0, as it did when it was sized. Where
-    // no element is stored, the array is not touched.
-    if (end_of_kept != end_of_array) *end_of_kept = 0;
   };
   const std::int32_t whole_blocks_end = read - read % kSelectionBlock;
   for (std::int32_t first = 0; first < whole_blocks_end;

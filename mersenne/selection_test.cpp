@@ -16,8 +16,7 @@ namespace mersenne {
 namespace {
 
 // The selected elements. The places after them still hold 0, as the
-// sizing of the array left them: the selection stores every element it
-// looks at after those kept, and must clear the last one.
+// sizing of the array left them: the selection stores nothing else.
 std::vector<std::int32_t> Selected() {
   std::vector<std::int32_t> selected;
   for (std::int32_t k = 0; k < MersenneCount; ++k) {
