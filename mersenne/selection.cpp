@@ -108,12 +108,20 @@ std::optional<Failure> SelectMersenneNumbers(
   // Read once: the stores below cannot change where the arrays are.
   const std::int32_t* const elements = &ArrayA[0];
   std::int32_t* const kept = &MersenneNumbers[0];
-  std::int32_t* end_of_kept = kept;
+  std::int32_t* const end_of_array = kept + MersenneNumbers.Length();
+  // Where the elements are stored until a power of two is selected.
+  std::int32_t not_kept = 0;
+  std::int32_t* end_of_kept = &not_kept;
   std::uint32_t unasked = ~std::uint32_t{0};
   std::uint32_t selected = 0;
-  // The loop tests an element twice: whether its power of two is yet to be
-  // asked, and whether it is selected. Only a selected one is stored, so
-  // that the array's storage is touched only as far as it holds them.
+  // Every element is stored after those kept, and kept when it is
+  // selected: the next one is stored over one that is not, and no branch
+  // hangs on whether an element is selected, which words of a few digits,
+  // many of them 2^k - 1, make a guess. Until a power of two is selected
+  // they are stored in a local, so that a run that selects nothing leaves
+  // the array untouched. The last element stored and not kept is cleared:
+  // the array past the selected elements holds 0, as it did when it was
+  // sized.
   const auto select_each = [&](std::int32_t first, std::int32_t end) {
     for (std::int32_t i = first; i < end; ++i) {
       const std::int32_t x = elements[i];
@@ -122,10 +130,15 @@ std::optional<Failure> SelectMersenneNumbers(
       const std::uint32_t candidate = CandidateMask(x) & next;
       if ((candidate & unasked) != 0) [[unlikely]] {
         unasked &= ~next;
-        if (is_mersenne_number(x)) selected |= next;
+        if (is_mersenne_number(x)) {
+          if (selected == 0) end_of_kept = kept;
+          selected |= next;
+        }
       }
-      if ((candidate & selected) != 0) *end_of_kept++ = x;
+      *end_of_kept = x;
+      end_of_kept += (candidate & selected) != 0 ? 1 : 0;
     }
+    if (selected != 0 && end_of_kept != end_of_array) *end_of_kept = 0;
   };
   const std::int32_t whole_blocks_end = read - read % kSelectionBlock;
   for (std::int32_t first = 0; first < whole_blocks_end;
@@ -135,7 +148,8 @@ std::optional<Failure> SelectMersenneNumbers(
     }
   }
   if (whole_blocks_end != read) select_each(whole_blocks_end, read);
-  MersenneCount = static_cast<std::int32_t>(end_of_kept - kept);
+  MersenneCount =
+      selected == 0 ? 0 : static_cast<std::int32_t>(end_of_kept - kept);
   return std::nullopt;
 }
 
