@@ -567,6 +567,16 @@ template <class V>
   return true;
 }
 
+// Whether the word whose separator is at `end`, `distance` bytes after the
+// separator before it, is longer than a slot: its gap is more than
+// kFarthest bytes, and the byte before its slot is one of it, not one of
+// the separators between the separator before and the word.
+inline bool IsLongerThanASlot(const char* end, std::size_t distance) {
+  return distance > kFarthest &&
+         !IsSeparatorOrCtrlZ(static_cast<unsigned char>(
+             end[-static_cast<std::ptrdiff_t>(kFarthest)]));
+}
+
 // Any other window, a word at a time: takes the words that end in the
 // window at `at` below its lowest stop into the slots from `slot` up to
 // `last`, and gives how the walk stops, if it stops in this window. `before`
@@ -587,25 +597,18 @@ template <class V>
   const std::uint64_t taken = take;
   for (; take != 0; take &= take - 1) {
     const std::ptrdiff_t end = std::countr_zero(take);
-    auto distance = static_cast<std::size_t>(end - before);
-    if (distance > kFarthest) {
-      // The word is longer than a slot when the byte before the slot is
-      // one of it: the bytes between the separator before and the word
-      // are separators.
-      if (!IsSeparatorOrCtrlZ(static_cast<unsigned char>(
-              at.window[end - static_cast<std::ptrdiff_t>(kFarthest)]))) {
-        long_word = true;
-        if (!TakeLongWord<V>(at.window + end, at.window + before, *slot)) {
-          at.ends &= kAllBits << end;
-          return Stop::kLongWord;
-        }
-        ++slot;
-        before = end;
-        continue;
+    const auto distance = static_cast<std::size_t>(end - before);
+    if (IsLongerThanASlot(at.window + end, distance)) {
+      long_word = true;
+      if (!TakeLongWord<V>(at.window + end, at.window + before, *slot)) {
+        at.ends &= kAllBits << end;
+        return Stop::kLongWord;
       }
-      distance = kFarthest;
+      ++slot;
+      before = end;
+      continue;
     }
-    TakeSlot<V>(at.window + end, distance, *slot++);
+    TakeSlot<V>(at.window + end, std::min(distance, kFarthest), *slot++);
     before = end;
   }
   if (full || at.stops != 0) {
@@ -615,19 +618,15 @@ template <class V>
   return std::nullopt;
 }
 
-// Whether a word that ends in the window at `window` is longer than a slot:
-// its gap from the separator before is more than kFarthest bytes, and the
-// byte a slot and one before its end is one of it, not a separator between
-// them. `before` is the separator before the first word, from the window's
-// first byte.
+// Whether a word of `ends` in the window at `window` is longer than a slot.
+// `before` is the separator before the first word, from the window's first
+// byte.
 inline bool HasLongWord(const char* window, std::uint64_t ends,
                         std::ptrdiff_t before) {
-  constexpr auto kFarthestBack = static_cast<std::ptrdiff_t>(kFarthest);
   for (; ends != 0; ends &= ends - 1) {
     const std::ptrdiff_t end = std::countr_zero(ends);
-    if (end - before > kFarthestBack &&
-        !IsSeparatorOrCtrlZ(
-            static_cast<unsigned char>(window[end - kFarthestBack]))) {
+    if (IsLongerThanASlot(window + end,
+                          static_cast<std::size_t>(end - before))) {
       return true;
     }
     before = end;
