@@ -65,9 +65,10 @@ using BulkReader = BulkRead (*)(std::span<const char> input,
                                 std::span<std::int32_t> values,
                                 BulkCursor& cursor);
 
-// The reading of each level. kPlain takes no word at all, so that
-// ReadInteger reads each; every other level takes the same words, from a
-// plain loop up, and needs what the processor has at that level.
+// The reading of each level (mersenne/bulk_reader/). kPlain takes no word
+// at all, so that ReadInteger reads each; every other level takes the same
+// words, from the scalar level's loop up, and needs what the processor has
+// at that level.
 BulkReader BulkReaderFor(InstructionSet level);
 
 }  // namespace mersenne

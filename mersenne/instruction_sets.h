@@ -7,13 +7,13 @@
 
 namespace mersenne {
 
-// The levels of the reader, from the plainest up; each level has all of the
+// The levels of the reader, from the lowest up; each level has all of the
 // ones below it on the same processor. kPlain reads every word with the
-// simple reader alone, kScalar adds the bulk reader's plain loop, and the
-// rest are the levels of vector instructions that its fast kernels are
-// written for: on x86, kSsse3 is SSE2 and SSSE3, and kAvx2 adds AVX2, BMI1
-// and BMI2; on AArch64, kNeon. A processor of another family has the plain
-// levels alone.
+// simple reader alone, kScalar adds the bulk reader's loop a byte at a
+// time, and the rest are the levels of vector instructions that its fast
+// kernel is written for: on x86, kSsse3 is SSE2 and SSSE3, and kAvx2 adds
+// AVX2, BMI1 and BMI2; on AArch64, kNeon. A processor of another family has
+// the plain and the scalar level alone.
 enum class InstructionSet { kPlain, kScalar, kSsse3, kAvx2, kNeon };
 
 // The highest level that this processor and its system support, found at the
@@ -21,7 +21,7 @@ enum class InstructionSet { kPlain, kScalar, kSsse3, kAvx2, kNeon };
 // no vector level.
 InstructionSet BestInstructionSet();
 
-// Every level up to the best, plainest first: the levels a test can run
+// Every level up to the best, lowest first: the levels a test can run
 // here.
 std::vector<InstructionSet> SupportedInstructionSets();
 

@@ -1,0 +1,101 @@
+#ifndef MERSENNE_MERSENNE_BULK_READER_BATCH_H_
+#define MERSENNE_MERSENNE_BULK_READER_BATCH_H_
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "mersenne/bulk_reader.h"
+#include "mersenne/bulk_reader/convert.h"
+#include "mersenne/bulk_reader/levels.h"
+#include "mersenne/bulk_reader/slots.h"
+#include "mersenne/bulk_reader/walk.h"
+
+namespace mersenne::bulk {
+
+// The kernel of the vector levels, which reads in two stages. Stage 1
+// classifies a window of 64 bytes at a time, one bit of a mask each, and
+// walks the words that end in it, from the lowest bit of the mask of word
+// ends up, copying each word into a slot of its own (classify.h, walk.h,
+// slots.h). Stage 2 converts the slots of a batch of words together
+// (convert.h). Both are written once, over a vector type of each
+// instruction set (ssse3.h, avx2.h, neon.h): its registers are one or more
+// lanes of 16 bytes, and stage 2 works on a slot a lane. Each level's entry
+// (ssse3.cpp, avx2.cpp, neon.cpp) is ReadWords over its type, in a function
+// with the level's instruction set, into which all of it is inlined.
+
+// Stage 1 takes up to so many words for a batch.
+inline constexpr std::size_t kBatchSlots = 1024;
+
+// The words after those of `read`, by the scalar level.
+inline BulkRead ReadOnScalar(std::span<const char> input,
+                             std::span<std::int32_t> values, BulkRead read,
+                             BulkCursor& cursor) {
+  const BulkRead rest = ReadWordsScalar(input.subspan(read.consumed),
+                                        values.subspan(read.values), cursor);
+  read.values += rest.values;
+  read.long_word_end =
+      rest.long_word_end == 0 ? 0 : read.consumed + rest.long_word_end;
+  read.consumed += rest.consumed;
+  return read;
+}
+
+// The slots of a batch and their values, for a type of so many slots a
+// step. They stand outside the stack, whose room may be as small as 16 KiB,
+// and serve one read at a time: the program reads in one thread.
+template <std::size_t kSlotsPerStep>
+struct Batch {
+  std::array<Slot, kBatchSlots + kSlotsPerStep - 1> slots;
+  std::array<std::int32_t, kBatchSlots + kSlotsPerStep - 1> values;
+};
+
+// Stage 2 after stage 1, a batch at a time. A batch with a slot that the
+// conversion cannot take, which the reader then fails on, is read again by
+// the scalar level from its start.
+template <class V>
+[[gnu::always_inline]] inline BulkRead ReadWords(std::span<const char> input,
+                                                 std::span<std::int32_t> values,
+                                                 BulkCursor& cursor) {
+  constexpr std::size_t kSlotsPerStep = 4 * V::kSize / kSlot;
+  static Batch<kSlotsPerStep> batch;
+  auto& [slots, numbers] = batch;
+  BulkRead read;
+  const char* last_end = StartWalk<V>(input.data(), cursor);
+  bool in_pairs = true;
+  for (;;) {
+    // Whether the batch's windows hold a sign: the one it starts in, and
+    // those it classifies.
+    std::uint64_t signs = cursor.signs;
+    Slot* next = slots.data();
+    Slot* const slots_end =
+        next + std::min(kBatchSlots, values.size() - read.values);
+    const Stop stop =
+        Walk<V>(cursor, last_end, next, slots_end, signs, in_pairs);
+    const auto found = static_cast<std::size_t>(next - slots.data());
+    if (stop == Stop::kLongWordNotTaken) {
+      read.long_word_end = static_cast<std::size_t>(
+          cursor.window + std::countr_zero(cursor.ends) - input.data());
+    }
+    if (found == 0) return read;
+    // The slots up to the next step hold no word, and give 0.
+    for (std::size_t i = found; i % kSlotsPerStep != 0; ++i) slots[i] = {};
+    const bool fit =
+        signs != 0 ? Convert<V, true>(slots.data(), found, numbers.data())
+                   : Convert<V, false>(slots.data(), found, numbers.data());
+    if (!fit) {
+      cursor = {};
+      return ReadOnScalar(input, values, read, cursor);
+    }
+    std::copy_n(numbers.begin(), found, values.subspan(read.values).begin());
+    read.values += found;
+    read.consumed = static_cast<std::size_t>(last_end - input.data());
+    if (stop != Stop::kSlotsFull || read.values == values.size()) return read;
+  }
+}
+
+}  // namespace mersenne::bulk
+
+#endif  // MERSENNE_MERSENNE_BULK_READER_BATCH_H_

@@ -1,0 +1,97 @@
+#ifndef MERSENNE_MERSENNE_BULK_READER_CONVERT_H_
+#define MERSENNE_MERSENNE_BULK_READER_CONVERT_H_
+
+#include <cstddef>
+#include <cstdint>
+
+#include "mersenne/bulk_reader/slots.h"
+#include "mersenne/bulk_reader/words.h"
+
+namespace mersenne::bulk {
+
+// Stage 2 of the kernel: the values of a batch's slots, over any of the
+// vector types, a slot a lane of 16 bytes.
+
+// The weights of the multiply-adds, the higher place first: a digit pair's
+// (10, 1) as bytes, a pair of pairs' (100, 1) and two four-digit groups'
+// (10000, 1) as 16-bit numbers. A slot's four groups become two halves in a
+// 64-bit lane, its first eight digits in the lower 32 bits and its last
+// eight in the upper ones.
+inline constexpr std::int16_t kPairWeights = 0x010A;
+inline constexpr std::int32_t kGroupWeights = 0x00010064;
+inline constexpr std::int32_t kHalfWeights = 0x00012710;
+inline constexpr std::int32_t kUpperHalfPlace = 100'000'000;
+inline constexpr int kLowerHalfShift = 32;
+// A slot's count of '-' bytes, 0 or 1, comes out of a sum of 0xFF bytes.
+inline constexpr int kMinusSumShift = 7;
+// A signed value is in the range when it plus 2^31 has no bit above the
+// 32 lower ones; a value of a word with no sign when it has none above 31.
+inline constexpr std::int64_t kSignedBias = std::int64_t{1} << 31;
+inline constexpr std::int64_t kAboveSigned = ~std::int64_t{0xFFFFFFFF};
+inline constexpr std::int64_t kAboveUnsigned = ~kLargest;
+
+// A slot's four-digit groups, as 32-bit numbers.
+template <class V>
+[[gnu::always_inline]] inline V Groups(const V& slots) {
+  const V digits = V::SubSaturated(slots, V::Bytes('0'));
+  const V pairs = V::MultiplyAddBytes(digits, V::Pairs(kPairWeights));
+  return V::MultiplyAddPairs(pairs, V::Words(kGroupWeights));
+}
+
+// The values of the slots of two registers, a slot a 64-bit lane: those of
+// a's lanes, then those of b's, in each lane. A '-' in a slot is its word's
+// sign, which makes the value negative.
+template <class V, bool kSigned>
+[[gnu::always_inline]] inline V Values(const V& a, const V& b) {
+  const V halves = V::MultiplyAddPairs(V::Narrow(Groups(a), Groups(b)),
+                                       V::Words(kHalfWeights));
+  const V magnitude =
+      V::AddLongs(V::MultiplyLow(halves, V::Words(kUpperHalfPlace)),
+                  V::ShiftRightLongs(halves, kLowerHalfShift));
+  if constexpr (!kSigned) {
+    return magnitude;
+  } else {
+    const V minus_a = V::SumBytes(V::Equal(a, V::Bytes('-')));
+    const V minus_b = V::SumBytes(V::Equal(b, V::Bytes('-')));
+    const V minus =
+        V::ShiftRightLongs(V::AddLongs(V::LowerLongs(minus_a, minus_b),
+                                       V::UpperLongs(minus_a, minus_b)),
+                           kMinusSumShift);
+    const V negative = V::SubLongs(V::Zero(), minus);
+    return V::SubLongs(V::Xor(magnitude, negative), negative);
+  }
+}
+
+// The values of `count` slots, a step of four registers at a time; false
+// when a slot holds a value out of the range. A digit other than 0 in the
+// first six bytes of a slot needs no test of its own: it gives the upper
+// half at least 100, and the value at least 10^10.
+template <class V, bool kSigned>
+[[gnu::always_inline]] inline bool Convert(const Slot* slots, std::size_t count,
+                                           std::int32_t* values) {
+  constexpr std::size_t kSlotsPerRegister = V::kSize / kSlot;
+  constexpr std::size_t kSlotsPerStep = 4 * kSlotsPerRegister;
+  V any_value = V::Zero();
+  for (std::size_t i = 0; i < count; i += kSlotsPerStep) {
+    const V first = Values<V, kSigned>(V::Load(&slots[i]),
+                                       V::Load(&slots[i + kSlotsPerRegister]));
+    const V second =
+        Values<V, kSigned>(V::Load(&slots[i + 2 * kSlotsPerRegister]),
+                           V::Load(&slots[i + 3 * kSlotsPerRegister]));
+    V::StoreLowerHalves(values + i, first, second);
+    if constexpr (kSigned) {
+      const V bias = V::Longs(kSignedBias);
+      any_value = V::Or(any_value, V::Or(V::AddLongs(first, bias),
+                                         V::AddLongs(second, bias)));
+    } else {
+      any_value = V::Or(any_value, V::Or(first, second));
+    }
+  }
+  constexpr std::uint64_t kLanesBits = (std::uint64_t{1} << V::kSize) - 1;
+  const V above = V::Longs(kSigned ? kAboveSigned : kAboveUnsigned);
+  return V::Mask(V::Equal(V::And(any_value, above), V::Zero())) == kLanesBits;
+}
+
+}  // namespace mersenne::bulk
+
+#endif  // MERSENNE_MERSENNE_BULK_READER_CONVERT_H_

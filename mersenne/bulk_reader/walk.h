@@ -1,0 +1,251 @@
+#ifndef MERSENNE_MERSENNE_BULK_READER_WALK_H_
+#define MERSENNE_MERSENNE_BULK_READER_WALK_H_
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "mersenne/bulk_reader.h"
+#include "mersenne/bulk_reader/classify.h"
+#include "mersenne/bulk_reader/slots.h"
+#include "mersenne/input_bytes.h"
+
+namespace mersenne::bulk {
+
+// Stage 1 of the kernel, its second half: the walk over the classified
+// windows, from the lowest bit of the mask of word ends up, taking each word
+// into a slot of its own.
+//
+// An offset in a window counts from its first byte; `end_before` is the
+// offset of the separator that ends the word before, where the next word's
+// gap starts, and lies before the window when that word ended in one
+// before it.
+inline constexpr std::uint64_t kAllBits = ~std::uint64_t{0};
+// A window has at most one word for two of its bytes (a digit and a
+// separator each).
+inline constexpr std::size_t kWordsPerWindow = kWindow / 2;
+
+// The lowest `count` bits of `bits`.
+inline std::uint64_t LowestBits(std::uint64_t bits, std::size_t count) {
+  std::uint64_t lowest = 0;
+  for (; count != 0 && bits != 0; --count) {
+    lowest |= bits & (~bits + 1);
+    bits &= bits - 1;
+  }
+  return lowest;
+}
+
+// Why a walk stops: the slots are full, the next word is one that a bulk
+// read does not take, or it is one of more than a slot's bytes that the
+// conversion cannot take.
+enum class Stop { kSlotsFull, kWordNotTaken, kLongWordNotTaken };
+
+// Any other window, a word at a time: takes the words that end in the
+// window at `walk` below its lowest stop into the slots from `slot` up to
+// `slots_end` (one past the last), and gives how the walk stops, if it
+// stops in this window. `saw_long_word` tells whether the window has a
+// word longer than a slot.
+template <class V>
+[[gnu::always_inline]] inline std::optional<Stop> WalkWordByWord(
+    BulkCursor& walk, std::ptrdiff_t& end_before, Slot*& slot,
+    const Slot* const slots_end, bool& saw_long_word) {
+  // The ends below the lowest stop, ~stops & (stops - 1).
+  std::uint64_t take = walk.ends & ~walk.stops & (walk.stops - 1);
+  bool full = false;
+  if (const auto room = static_cast<std::size_t>(slots_end - slot);
+      room < kWordsPerWindow) {
+    full = static_cast<std::size_t>(std::popcount(take)) >= room;
+    take = LowestBits(take, room);
+  }
+  const std::uint64_t taken = take;
+  for (; take != 0; take &= take - 1) {
+    const std::ptrdiff_t end = std::countr_zero(take);
+    const auto distance = static_cast<std::size_t>(end - end_before);
+    if (IsLongerThanASlot(walk.window + end, distance)) {
+      saw_long_word = true;
+      if (!TakeLongWord<V>(walk.window + end, walk.window + end_before,
+                           *slot)) {
+        walk.ends &= kAllBits << end;
+        return Stop::kLongWordNotTaken;
+      }
+      ++slot;
+      end_before = end;
+      continue;
+    }
+    TakeSlot<V>(walk.window + end, std::min(distance, kFarthest), *slot++);
+    end_before = end;
+  }
+  if (full || walk.stops != 0) {
+    walk.ends &= ~taken;
+    return full ? Stop::kSlotsFull : Stop::kWordNotTaken;
+  }
+  return std::nullopt;
+}
+
+// Whether a word of `ends` in the window at `window` is longer than a slot.
+inline bool HasWordLongerThanASlot(const char* window, std::uint64_t ends,
+                                   std::ptrdiff_t end_before) {
+  for (; ends != 0; ends &= ends - 1) {
+    const std::ptrdiff_t end = std::countr_zero(ends);
+    if (IsLongerThanASlot(window + end,
+                          static_cast<std::size_t>(end - end_before))) {
+      return true;
+    }
+    end_before = end;
+  }
+  return false;
+}
+
+// The common windows, from the one at `walk` on: each with a word's end, no
+// stop, and room for every word. Their words go two a step, with no test
+// between them. When the second is none, its end is past the window
+// (countr_zero of 0 is 64), and what it takes goes to a slot after the
+// last. A word longer than a slot has a gap of more than kFarthest bytes
+// from the separator before, which `gaps` shows; only then are the window's
+// gaps looked at one by one, and when one of them is such a word, the
+// window's words are given back, and the window left to the walk a word at
+// a time. Leaves `walk` at the first window that is not taken so.
+template <class V>
+[[gnu::always_inline]] inline void WalkWindowsInPairs(
+    BulkCursor& walk, std::ptrdiff_t& end_before, Slot*& slot,
+    const Slot* const slots_end, std::uint64_t& signs_seen) {
+  // Locals of their own, which the compiler holds in registers over the
+  // loop.
+  BulkCursor window = walk;
+  // A separator before farther back than a window counts as one a window
+  // back: the first word's gap is long all the same, and its mask is there.
+  // From the second window on, the separator before is within the one
+  // before it.
+  std::ptrdiff_t window_end_before =
+      std::max(end_before, -static_cast<std::ptrdiff_t>(kWindow));
+  Slot* next = slot;
+  // The last slot from which a window's words have room.
+  if (static_cast<std::size_t>(slots_end - next) < kWordsPerWindow) return;
+  const Slot* const roomy = slots_end - kWordsPerWindow;
+  while (window.ends != 0 && window.stops == 0 && next <= roomy) {
+    std::uint64_t take = window.ends;
+    std::ptrdiff_t first = 0;
+    std::ptrdiff_t second = 0;
+    // The second's gap joins `gaps` in the next step, or after the last
+    // when it is a word's.
+    std::ptrdiff_t second_gap = 0;
+    std::ptrdiff_t gaps = 0;
+    Slot* pair = next;
+    std::ptrdiff_t pair_end_before = window_end_before;
+    do {
+      first = std::countr_zero(take);
+      take &= take - 1;
+      second = std::countr_zero(take);
+      take &= take - 1;
+      const std::ptrdiff_t first_gap = first - pair_end_before;
+      gaps |= second_gap | (first_gap + kGapBias);
+      second_gap = second - first;
+      TakeSlot<V>(window.window + first, static_cast<std::size_t>(first_gap),
+                  pair[0]);
+      TakeSlot<V>(window.window + second, static_cast<std::size_t>(second_gap),
+                  pair[1]);
+      second_gap += kGapBias;
+      pair += 2;
+      pair_end_before = second;
+    } while (take != 0);
+    if (second == static_cast<std::ptrdiff_t>(kWindow)) {
+      --pair;
+      pair_end_before = first;
+    } else {
+      gaps |= second_gap;
+    }
+    if (gaps >= kLongGap &&
+        HasWordLongerThanASlot(window.window, window.ends, window_end_before))
+        [[unlikely]] {
+      break;
+    }
+    next = pair;
+    window_end_before = pair_end_before - static_cast<std::ptrdiff_t>(kWindow);
+    window.window += kWindow;
+    Classify<V>(window);
+    signs_seen |= window.signs;
+  }
+  walk = window;
+  if (next != slot) {
+    end_before = window_end_before;
+    slot = next;
+  }
+}
+
+// The whole of stage 1: takes the words from `cursor` on into the slots
+// from `next` up to `slots_end`, and gives why it stops: on
+// kLongWordNotTaken, the separator of that word is the lowest of the
+// cursor's ends. `last_end` is the separator of the last word taken, or the
+// byte before the first the read looks at. `in_pairs` tells whether the
+// next window's words are taken two a step: a window with a word longer
+// than a slot is walked a word at a time, and so is the next, until a
+// window has none.
+template <class V>
+[[gnu::always_inline]] inline Stop Walk(BulkCursor& cursor,
+                                        const char*& last_end, Slot*& next,
+                                        Slot* const slots_end,
+                                        std::uint64_t& signs, bool& in_pairs) {
+  // The walk keeps its state in locals, which the slots' stores of bytes
+  // cannot reach: the compiler holds them in registers.
+  BulkCursor walk = cursor;
+  auto end_before = static_cast<std::ptrdiff_t>(last_end - walk.window);
+  Slot* slot = next;
+  std::uint64_t signs_seen = signs;
+  const auto leave = [&](Stop stop) {
+    cursor = walk;
+    last_end = walk.window + end_before;
+    next = slot;
+    signs = signs_seen;
+    return stop;
+  };
+  for (;;) {
+    if (in_pairs) {
+      WalkWindowsInPairs<V>(walk, end_before, slot, slots_end, signs_seen);
+    }
+    bool saw_long_word = false;
+    if (const auto stop = WalkWordByWord<V>(walk, end_before, slot, slots_end,
+                                            saw_long_word)) {
+      return leave(*stop);
+    }
+    in_pairs = !saw_long_word;
+    walk.window += kWindow;
+    end_before -= static_cast<std::ptrdiff_t>(kWindow);
+    Classify<V>(walk);
+    signs_seen |= walk.signs;
+  }
+}
+
+// Where a read starts: in the window that a read before it stopped in, when
+// the word before the start has ended there (the start is a separator, or
+// follows one), or else in a window of its own that starts there. The byte
+// before the start is taken for a separator, as ReadInteger takes it, and is
+// no part of the first word's gap; gives it, as the separator of the word
+// before.
+template <class V>
+[[gnu::always_inline]] inline const char* StartWalk(const char* start,
+                                                    BulkCursor& cursor) {
+  const bool resumes =
+      cursor.window != nullptr && start >= cursor.window &&
+      start <= cursor.window + kWindow &&
+      (IsSeparatorOrCtrlZ(static_cast<unsigned char>(start[-1])) ||
+       IsSeparatorOrCtrlZ(static_cast<unsigned char>(start[0])));
+  if (!resumes) {
+    cursor = {start};
+    Classify<V>(cursor);
+  } else if (start == cursor.window + kWindow) {
+    cursor.window += kWindow;
+    Classify<V>(cursor);
+  } else {
+    // What lies before the start has been read; a stop at the start stays.
+    const auto offset = static_cast<int>(start - cursor.window);
+    cursor.ends &= kAllBits << offset << 1;
+    cursor.stops &= kAllBits << offset;
+  }
+  return start - 1;
+}
+
+}  // namespace mersenne::bulk
+
+#endif  // MERSENNE_MERSENNE_BULK_READER_WALK_H_
