@@ -1,0 +1,478 @@
+// Each operation of each vector type held to a scalar model of it, which
+// works a lane of 16 bytes at a time as the kernel takes every type to do:
+// the types of the processor families give the same bytes where each gives
+// what its model gives.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "mersenne/bulk_reader/avx2.h"
+#include "mersenne/bulk_reader/neon.h"
+#include "mersenne/bulk_reader/ssse3.h"
+#include "mersenne/instruction_sets.h"
+
+namespace mersenne::bulk {
+namespace {
+
+#if defined(__x86_64__) || defined(__i386__) || defined(__aarch64__)
+
+constexpr std::size_t kLaneBytes = 16;
+// The bytes of the widest type; a narrower one leaves the rest 0.
+constexpr std::size_t kMostBytes = 32;
+using Bytes = std::array<std::uint8_t, kMostBytes>;
+using LowerHalves = std::array<std::int32_t, kMostBytes / 4>;
+
+// The operands of one case: two registers, the indexes of a lookup in the
+// first (the second's lower halves, 0 to 15, as its contract asks), and the
+// values that the broadcasts and the shift take.
+struct Inputs {
+  std::string name;
+  Bytes a{};
+  Bytes b{};
+  Bytes indexes{};
+  char byte = 0;
+  std::int16_t pair = 0;
+  std::int32_t word = 0;
+  std::int64_t long_value = 0;
+  int shift = 0;
+};
+
+// What each operation gives on a case.
+struct Outputs {
+  Bytes loaded{}, zero{}, bytes{}, pairs{}, words{}, longs{};
+  Bytes or_bits{}, and_bits{}, and_not_bits{}, xor_bits{};
+  Bytes equal{}, min{}, less_signed{}, upper_halves{}, lookup{};
+  Bytes sub_saturated{}, multiply_add_bytes{}, multiply_add_pairs{};
+  Bytes narrow{}, multiply_low{}, shift_right_longs{}, add_longs{};
+  Bytes sub_longs{}, sum_bytes{}, lower_longs{}, upper_longs{};
+  std::uint64_t mask = 0;
+  LowerHalves lower_halves{};
+};
+
+// The register's bytes, as they lie in memory.
+template <class V>
+[[gnu::always_inline]] inline Bytes BytesOf(const V& x) {
+  Bytes out{};
+  std::memcpy(out.data(), &x.v, V::kSize);
+  return out;
+}
+
+// Every operation of V on the case, inlined into a function of V's
+// instruction set as the kernel is.
+template <class V>
+[[gnu::always_inline]] inline Outputs Apply(const Inputs& in) {
+  const V a = V::Load(in.a.data());
+  const V b = V::Load(in.b.data());
+  Outputs out;
+  out.loaded = BytesOf(a);
+  out.zero = BytesOf(V::Zero());
+  out.bytes = BytesOf(V::Bytes(in.byte));
+  out.pairs = BytesOf(V::Pairs(in.pair));
+  out.words = BytesOf(V::Words(in.word));
+  out.longs = BytesOf(V::Longs(in.long_value));
+  out.mask = V::Mask(a);
+  out.or_bits = BytesOf(V::Or(a, b));
+  out.and_bits = BytesOf(V::And(a, b));
+  out.and_not_bits = BytesOf(V::AndNot(a, b));
+  out.xor_bits = BytesOf(V::Xor(a, b));
+  out.equal = BytesOf(V::Equal(a, b));
+  out.min = BytesOf(V::Min(a, b));
+  out.less_signed = BytesOf(V::LessSigned(a, b));
+  out.upper_halves = BytesOf(V::UpperHalves(a));
+  out.lookup = BytesOf(V::Lookup(a, V::Load(in.indexes.data())));
+  out.sub_saturated = BytesOf(V::SubSaturated(a, b));
+  out.multiply_add_bytes = BytesOf(V::MultiplyAddBytes(a, b));
+  out.multiply_add_pairs = BytesOf(V::MultiplyAddPairs(a, b));
+  out.narrow = BytesOf(V::Narrow(a, b));
+  out.multiply_low = BytesOf(V::MultiplyLow(a, b));
+  out.shift_right_longs = BytesOf(V::ShiftRightLongs(a, in.shift));
+  out.add_longs = BytesOf(V::AddLongs(a, b));
+  out.sub_longs = BytesOf(V::SubLongs(a, b));
+  out.sum_bytes = BytesOf(V::SumBytes(a));
+  out.lower_longs = BytesOf(V::LowerLongs(a, b));
+  out.upper_longs = BytesOf(V::UpperLongs(a, b));
+  V::StoreLowerHalves(out.lower_halves.data(), a, b);
+  return out;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+[[gnu::target("ssse3")]] Outputs ApplySsse3(const Inputs& in) {
+  return Apply<Ssse3>(in);
+}
+[[gnu::target("avx2")]] Outputs ApplyAvx2(const Inputs& in) {
+  return Apply<Avx2>(in);
+}
+#elif defined(__aarch64__)
+Outputs ApplyNeon(const Inputs& in) { return Apply<Neon>(in); }
+#endif
+
+// The model's elements of a register: the `index`th number of type T.
+template <class T>
+T Get(const Bytes& bytes, std::size_t index) {
+  T value;
+  std::memcpy(&value, bytes.data() + index * sizeof(T), sizeof(T));
+  return value;
+}
+
+template <class T>
+void Set(Bytes& bytes, std::size_t index, T value) {
+  std::memcpy(bytes.data() + index * sizeof(T), &value, sizeof(T));
+}
+
+template <class T>
+T Saturated(std::int64_t value) {
+  return static_cast<T>(std::clamp<std::int64_t>(
+      value, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+}
+
+// Each of the first `size` bytes of the output from those of the inputs.
+template <class F>
+Bytes EachByte(std::size_t size, F f) {
+  Bytes out{};
+  for (std::size_t i = 0; i < size; ++i) out[i] = f(i);
+  return out;
+}
+
+// Each of the `size` / sizeof(T) numbers of type T of the output.
+template <class T, class F>
+Bytes EachNumber(std::size_t size, F f) {
+  Bytes out{};
+  for (std::size_t i = 0; i < size / sizeof(T); ++i) Set<T>(out, i, f(i));
+  return out;
+}
+
+std::uint8_t AllOnesIf(bool condition) { return condition ? 0xFF : 0x00; }
+
+// What a type of `size` bytes must give, a lane of 16 bytes at a time where
+// an operation works within lanes.
+Outputs Model(const Inputs& in, std::size_t size) {
+  const Bytes& a = in.a;
+  const Bytes& b = in.b;
+  const auto s8 = [](std::uint8_t byte) {
+    return static_cast<std::int8_t>(byte);
+  };
+  Outputs out;
+  out.loaded = EachByte(size, [&](std::size_t i) { return a[i]; });
+  out.bytes = EachByte(
+      size, [&](std::size_t) { return static_cast<std::uint8_t>(in.byte); });
+  out.pairs =
+      EachNumber<std::int16_t>(size, [&](std::size_t) { return in.pair; });
+  out.words =
+      EachNumber<std::int32_t>(size, [&](std::size_t) { return in.word; });
+  out.longs = EachNumber<std::int64_t>(
+      size, [&](std::size_t) { return in.long_value; });
+  for (std::size_t i = 0; i < size; ++i) {
+    out.mask |= static_cast<std::uint64_t>(a[i] >> 7) << i;
+  }
+  out.or_bits = EachByte(size, [&](std::size_t i) { return a[i] | b[i]; });
+  out.and_bits = EachByte(size, [&](std::size_t i) { return a[i] & b[i]; });
+  out.and_not_bits =
+      EachByte(size, [&](std::size_t i) { return a[i] & ~b[i]; });
+  out.xor_bits = EachByte(size, [&](std::size_t i) { return a[i] ^ b[i]; });
+  out.equal =
+      EachByte(size, [&](std::size_t i) { return AllOnesIf(a[i] == b[i]); });
+  out.min = EachByte(size, [&](std::size_t i) { return std::min(a[i], b[i]); });
+  out.less_signed = EachByte(
+      size, [&](std::size_t i) { return AllOnesIf(s8(a[i]) < s8(b[i])); });
+  out.upper_halves = EachByte(size, [&](std::size_t i) { return a[i] >> 4; });
+  out.lookup = EachByte(size, [&](std::size_t i) {
+    return a[i / kLaneBytes * kLaneBytes + in.indexes[i]];
+  });
+  out.sub_saturated = EachByte(
+      size, [&](std::size_t i) { return a[i] > b[i] ? a[i] - b[i] : 0; });
+  out.multiply_add_bytes = EachNumber<std::int16_t>(size, [&](std::size_t i) {
+    return Saturated<std::int16_t>(a[2 * i] * s8(b[2 * i]) +
+                                   a[2 * i + 1] * s8(b[2 * i + 1]));
+  });
+  out.multiply_add_pairs = EachNumber<std::int32_t>(size, [&](std::size_t i) {
+    const std::int64_t sum = std::int64_t{Get<std::int16_t>(a, 2 * i)} *
+                                 Get<std::int16_t>(b, 2 * i) +
+                             std::int64_t{Get<std::int16_t>(a, 2 * i + 1)} *
+                                 Get<std::int16_t>(b, 2 * i + 1);
+    // Only -32768 * -32768 twice over passes 2^31 - 1, and wraps.
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(sum));
+  });
+  // A lane's four 32-bit numbers of a, then the same lane's of b.
+  out.narrow = EachNumber<std::int16_t>(size, [&](std::size_t i) {
+    const std::size_t lane = i / 8;
+    const std::size_t place = i % 8;
+    const Bytes& from = place < 4 ? a : b;
+    return Saturated<std::int16_t>(
+        Get<std::int32_t>(from, lane * 4 + place % 4));
+  });
+  const auto u64 = [](const Bytes& bytes, std::size_t i) {
+    return Get<std::uint64_t>(bytes, i);
+  };
+  out.multiply_low = EachNumber<std::uint64_t>(size, [&](std::size_t i) {
+    return (u64(a, i) & 0xFFFFFFFF) * (u64(b, i) & 0xFFFFFFFF);
+  });
+  out.shift_right_longs = EachNumber<std::uint64_t>(
+      size, [&](std::size_t i) { return u64(a, i) >> in.shift; });
+  out.add_longs = EachNumber<std::uint64_t>(
+      size, [&](std::size_t i) { return u64(a, i) + u64(b, i); });
+  out.sub_longs = EachNumber<std::uint64_t>(
+      size, [&](std::size_t i) { return u64(a, i) - u64(b, i); });
+  out.sum_bytes = EachNumber<std::uint64_t>(size, [&](std::size_t i) {
+    std::uint64_t sum = 0;
+    for (std::size_t byte = 8 * i; byte != 8 * i + 8; ++byte) sum += a[byte];
+    return sum;
+  });
+  // In each lane, a's and then b's lower (upper) 64 bits there.
+  out.lower_longs = EachNumber<std::uint64_t>(
+      size, [&](std::size_t i) { return u64(i % 2 == 0 ? a : b, i / 2 * 2); });
+  out.upper_longs = EachNumber<std::uint64_t>(size, [&](std::size_t i) {
+    return u64(i % 2 == 0 ? a : b, i / 2 * 2 + 1);
+  });
+  // The conversion's slots lie a lane apart in a register: its 64-bit
+  // number in place `place` of lane `lane` is slot place * lanes + lane,
+  // and the slots of b follow those of a.
+  const std::size_t lanes = size / kLaneBytes;
+  const std::size_t longs = size / sizeof(std::uint64_t);
+  for (std::size_t i = 0; i < longs; ++i) {
+    const std::size_t slot = i % 2 * lanes + i / 2;
+    out.lower_halves[slot] = static_cast<std::int32_t>(u64(a, i));
+    out.lower_halves[longs + slot] = static_cast<std::int32_t>(u64(b, i));
+  }
+  return out;
+}
+
+// The operands' bytes: every edge of a byte's values, of 16-, 32- and
+// 64-bit numbers, signed and not, the digits, signs and blank that the
+// kernel meets, and random bytes; each different in every lane.
+std::vector<std::pair<std::string, Bytes>> Operands() {
+  std::vector<std::pair<std::string, Bytes>> operands;
+  constexpr std::array<std::uint8_t, 16> kByteEdges = {
+      0x00, 0x7F, 0x80, 0xFF, 0x01, 0xFE, 0x81, 0x7E,
+      0x0F, 0xF0, 0x10, '0',  '9',  '-',  '+',  ' '};
+  for (std::size_t turn = 0; turn < 3; ++turn) {
+    Bytes bytes{};
+    for (std::size_t i = 0; i < kMostBytes; ++i) {
+      bytes[i] = kByteEdges[(i * (2 * turn + 1) + i / kLaneBytes) % 16];
+    }
+    operands.emplace_back("byte edges " + std::to_string(turn), bytes);
+  }
+  constexpr std::array<std::int16_t, 8> kPairEdges = {32767,  -32768,  -1, 0, 1,
+                                                      0x7F80, -0x7F01, 255};
+  constexpr std::array<std::int32_t, 8> kWordEdges = {
+      std::numeric_limits<std::int32_t>::max(),
+      std::numeric_limits<std::int32_t>::min(),
+      -1,
+      0,
+      32767,
+      -32768,
+      32768,
+      -32769};
+  constexpr std::array<std::int64_t, 4> kLongEdges = {
+      std::numeric_limits<std::int64_t>::max(),
+      std::numeric_limits<std::int64_t>::min(), -1, 0};
+  for (std::size_t turn = 0; turn < 2; ++turn) {
+    Bytes pairs{};
+    Bytes words{};
+    Bytes longs{};
+    for (std::size_t i = 0; i < kMostBytes / 2; ++i) {
+      Set(pairs, i, kPairEdges[(i + turn * (1 + i / 8)) % kPairEdges.size()]);
+    }
+    for (std::size_t i = 0; i < kMostBytes / 4; ++i) {
+      Set(words, i, kWordEdges[(i + turn * (1 + i / 4)) % kWordEdges.size()]);
+    }
+    for (std::size_t i = 0; i < kMostBytes / 8; ++i) {
+      Set(longs, i, kLongEdges[(i + turn * 3) % kLongEdges.size()]);
+    }
+    operands.emplace_back("16-bit edges " + std::to_string(turn), pairs);
+    operands.emplace_back("32-bit edges " + std::to_string(turn), words);
+    operands.emplace_back("64-bit edges " + std::to_string(turn), longs);
+  }
+  std::mt19937 random(20261219);
+  std::uniform_int_distribution<int> byte(0, 255);
+  for (int turn = 0; turn < 8; ++turn) {
+    Bytes bytes{};
+    for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>(byte(random));
+    operands.emplace_back("random " + std::to_string(turn), bytes);
+  }
+  return operands;
+}
+
+// Every pair of operands, with the broadcasts' values and the shift taken
+// in turn from their edges.
+std::vector<Inputs> Cases() {
+  constexpr std::array<char, 5> kBytes = {0, 0x7F, static_cast<char>(0x80),
+                                          static_cast<char>(0xFF), '0'};
+  constexpr std::array<std::int16_t, 4> kPairs = {-32768, 32767, -1, 0x010A};
+  constexpr std::array<std::int32_t, 4> kWords = {
+      std::numeric_limits<std::int32_t>::min(),
+      std::numeric_limits<std::int32_t>::max(), -1, 0x00012710};
+  constexpr std::array<std::int64_t, 4> kLongs = {
+      std::numeric_limits<std::int64_t>::min(),
+      std::numeric_limits<std::int64_t>::max(), std::int64_t{1} << 31,
+      ~std::int64_t{0xFFFFFFFF}};
+  constexpr std::array<int, 6> kShifts = {0, 1, 7, 32, 33, 63};
+  const auto operands = Operands();
+  std::vector<Inputs> cases;
+  for (const auto& [a_name, a] : operands) {
+    for (const auto& [b_name, b] : operands) {
+      const std::size_t n = cases.size();
+      Inputs in{a_name + " with " + b_name,
+                a,
+                b,
+                {},
+                kBytes[n % kBytes.size()],
+                kPairs[n % kPairs.size()],
+                kWords[n % kWords.size()],
+                kLongs[n % kLongs.size()],
+                kShifts[n % kShifts.size()]};
+      for (std::size_t i = 0; i < kMostBytes; ++i) {
+        in.indexes[i] = b[i] & 0x0F;
+      }
+      cases.push_back(in);
+    }
+  }
+  return cases;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+struct Ssse3Type {
+  static constexpr InstructionSet kLevel = InstructionSet::kSsse3;
+  static constexpr std::size_t kSize = Ssse3::kSize;
+  static Outputs Run(const Inputs& in) { return ApplySsse3(in); }
+};
+struct Avx2Type {
+  static constexpr InstructionSet kLevel = InstructionSet::kAvx2;
+  static constexpr std::size_t kSize = Avx2::kSize;
+  static Outputs Run(const Inputs& in) { return ApplyAvx2(in); }
+};
+using VectorTypes = testing::Types<Ssse3Type, Avx2Type>;
+#elif defined(__aarch64__)
+struct NeonType {
+  static constexpr InstructionSet kLevel = InstructionSet::kNeon;
+  static constexpr std::size_t kSize = Neon::kSize;
+  static Outputs Run(const Inputs& in) { return ApplyNeon(in); }
+};
+using VectorTypes = testing::Types<NeonType>;
+#endif
+
+template <class Type>
+class VectorType : public testing::Test {};
+struct LevelName {
+  template <class Type>
+  static std::string GetName(int /*index*/) {
+    return std::string(InstructionSetName(Type::kLevel));
+  }
+};
+TYPED_TEST_SUITE(VectorType, VectorTypes, LevelName);
+
+bool Supported(InstructionSet level) {
+  const std::vector<InstructionSet> levels = SupportedInstructionSets();
+  return std::find(levels.begin(), levels.end(), level) != levels.end();
+}
+
+// The bytes in hexadecimal, two digits a byte in memory's order.
+template <std::size_t kCount, class T>
+std::string Hex(const std::array<T, kCount>& numbers) {
+  std::array<std::uint8_t, sizeof(numbers)> bytes{};
+  std::memcpy(bytes.data(), numbers.data(), sizeof(numbers));
+  std::string text;
+  for (const std::uint8_t byte : bytes) {
+    constexpr char kDigits[] = "0123456789abcdef";
+    text += kDigits[byte >> 4];
+    text += kDigits[byte & 0x0F];
+  }
+  return text;
+}
+
+struct Operation {
+  const char* name;
+  Bytes Outputs::*bytes;
+};
+constexpr std::array kOperations = {
+    Operation{"Load", &Outputs::loaded},
+    Operation{"Zero", &Outputs::zero},
+    Operation{"Bytes", &Outputs::bytes},
+    Operation{"Pairs", &Outputs::pairs},
+    Operation{"Words", &Outputs::words},
+    Operation{"Longs", &Outputs::longs},
+    Operation{"Or", &Outputs::or_bits},
+    Operation{"And", &Outputs::and_bits},
+    Operation{"AndNot", &Outputs::and_not_bits},
+    Operation{"Xor", &Outputs::xor_bits},
+    Operation{"Equal", &Outputs::equal},
+    Operation{"Min", &Outputs::min},
+    Operation{"LessSigned", &Outputs::less_signed},
+    Operation{"UpperHalves", &Outputs::upper_halves},
+    Operation{"Lookup", &Outputs::lookup},
+    Operation{"SubSaturated", &Outputs::sub_saturated},
+    Operation{"MultiplyAddBytes", &Outputs::multiply_add_bytes},
+    Operation{"MultiplyAddPairs", &Outputs::multiply_add_pairs},
+    Operation{"Narrow", &Outputs::narrow},
+    Operation{"MultiplyLow", &Outputs::multiply_low},
+    Operation{"ShiftRightLongs", &Outputs::shift_right_longs},
+    Operation{"AddLongs", &Outputs::add_longs},
+    Operation{"SubLongs", &Outputs::sub_longs},
+    Operation{"SumBytes", &Outputs::sum_bytes},
+    Operation{"LowerLongs", &Outputs::lower_longs},
+    Operation{"UpperLongs", &Outputs::upper_longs},
+};
+
+// Each operation is reported once, on the first case where it differs.
+TYPED_TEST(VectorType, EachOperationGivesWhatItsModelGives) {
+  if (!Supported(TypeParam::kLevel)) {
+    GTEST_SKIP() << "the processor has no "
+                 << InstructionSetName(TypeParam::kLevel);
+  }
+  const std::vector<Inputs> cases = Cases();
+  std::vector<Outputs> type_outputs;
+  std::vector<Outputs> model_outputs;
+  for (const Inputs& in : cases) {
+    type_outputs.push_back(TypeParam::Run(in));
+    model_outputs.push_back(Model(in, TypeParam::kSize));
+  }
+  const auto first_difference = [&](const auto& differs) {
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      if (differs(type_outputs[i], model_outputs[i])) return i;
+    }
+    return cases.size();
+  };
+  for (const Operation& operation : kOperations) {
+    const std::size_t i =
+        first_difference([&](const Outputs& type, const Outputs& model) {
+          return type.*operation.bytes != model.*operation.bytes;
+        });
+    if (i != cases.size()) {
+      ADD_FAILURE() << operation.name << " on " << cases[i].name << ": "
+                    << Hex(type_outputs[i].*operation.bytes) << ", the model's "
+                    << Hex(model_outputs[i].*operation.bytes);
+    }
+  }
+  const std::size_t mask =
+      first_difference([](const Outputs& type, const Outputs& model) {
+        return type.mask != model.mask;
+      });
+  if (mask != cases.size()) {
+    ADD_FAILURE() << "Mask on " << cases[mask].name << ": "
+                  << type_outputs[mask].mask << ", the model's "
+                  << model_outputs[mask].mask;
+  }
+  const std::size_t halves =
+      first_difference([](const Outputs& type, const Outputs& model) {
+        return type.lower_halves != model.lower_halves;
+      });
+  if (halves != cases.size()) {
+    ADD_FAILURE() << "StoreLowerHalves on " << cases[halves].name << ": "
+                  << Hex(type_outputs[halves].lower_halves) << ", the model's "
+                  << Hex(model_outputs[halves].lower_halves);
+  }
+}
+
+#endif  // the vector levels
+
+}  // namespace
+}  // namespace mersenne::bulk
