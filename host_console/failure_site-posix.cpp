@@ -11,7 +11,7 @@
 
 #include "console_recoding/to_oem_text.h"
 #include "host_console/failure_site.h"
-#include "host_console/posix_io.h"
+#include "host_console/io-posix.h"
 
 namespace host_console {
 namespace {

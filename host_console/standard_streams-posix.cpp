@@ -1,7 +1,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "host_console/posix_io.h"
+#include "host_console/io-posix.h"
 #include "host_console/standard_streams.h"
 #include "host_console/terminal_display.h"
 

@@ -3,8 +3,8 @@
 
 #include <windows.h>
 
+#include "host_console/io-win32.h"
 #include "host_console/standard_streams.h"
-#include "host_console/win32_io.h"
 
 namespace host_console {
 

@@ -7,9 +7,9 @@
 #include <system_error>
 
 #ifdef _WIN32
-#include "host_console/win32_io.h"
+#include "host_console/io-win32.h"
 #else
-#include "host_console/posix_io.h"
+#include "host_console/io-posix.h"
 #endif
 
 // The OEM 866 bytes that the program writes show as Cyrillic on the console

@@ -1,5 +1,5 @@
-#ifndef MERSENNE_HOST_CONSOLE_WIN32_IO_H_
-#define MERSENNE_HOST_CONSOLE_WIN32_IO_H_
+#ifndef MERSENNE_HOST_CONSOLE_IO_WIN32_H_
+#define MERSENNE_HOST_CONSOLE_IO_WIN32_H_
 
 #include <windows.h>
 
@@ -50,4 +50,4 @@ std::error_code Close(HANDLE handle, const Win32Calls& calls = {});
 
 }  // namespace host_console
 
-#endif  // MERSENNE_HOST_CONSOLE_WIN32_IO_H_
+#endif  // MERSENNE_HOST_CONSOLE_IO_WIN32_H_

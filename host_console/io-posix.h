@@ -1,5 +1,5 @@
-#ifndef MERSENNE_HOST_CONSOLE_POSIX_IO_H_
-#define MERSENNE_HOST_CONSOLE_POSIX_IO_H_
+#ifndef MERSENNE_HOST_CONSOLE_IO_POSIX_H_
+#define MERSENNE_HOST_CONSOLE_IO_POSIX_H_
 
 #include <poll.h>
 #include <unistd.h>
@@ -41,4 +41,4 @@ std::error_code Close(int fd, const PosixCalls& calls = {});
 
 }  // namespace host_console
 
-#endif  // MERSENNE_HOST_CONSOLE_POSIX_IO_H_
+#endif  // MERSENNE_HOST_CONSOLE_IO_POSIX_H_

@@ -1,4 +1,4 @@
-#include "host_console/win32_io.h"
+#include "host_console/io-win32.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "host_console/posix_io.h"
+#include "host_console/io-posix.h"
 
 #include <gtest/gtest.h>
 
