@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "mersenne/bulk_reader/levels.h"
 #include "mersenne/instruction_sets.h"
 #include "mersenne/text_console.h"
 #include "tests/support/fake_standard_streams.h"
@@ -328,6 +329,22 @@ TEST_P(BulkReadLevels, StartsAgainAfterTheWordThatStoppedIt) {
     at = simple[word++].consumed;  // the long word, read by ReadInteger
   }
   EXPECT_EQ(word, simple.size());
+}
+
+// Each level is read by its own reader, and the vector levels by the kernel
+// over their own type: the level that the read notes is the one asked for,
+// so that no level's tests test another level's reading.
+TEST(BulkReaderFor, GivesEachLevelItsOwnReading) {
+  std::vector<std::int32_t> values(kRoomBeyond);
+  for (const InstructionSet level : SupportedInstructionSets()) {
+    SCOPED_TRACE(InstructionSetName(level));
+    bulk::last_level_read = level == InstructionSet::kPlain
+                                ? InstructionSet::kScalar
+                                : InstructionSet::kPlain;
+    ReadBulk(level, Repeated("12 -3 ", 100), values);
+    EXPECT_EQ(InstructionSetName(bulk::last_level_read),
+              InstructionSetName(level));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BulkReadLevels,

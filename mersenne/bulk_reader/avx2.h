@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "mersenne/bulk_reader/ssse3.h"
+#include "mersenne/instruction_sets.h"
 
 namespace mersenne::bulk {
 
@@ -18,6 +19,8 @@ namespace mersenne::bulk {
 struct Avx2 {
   using Lane = Ssse3;
   static constexpr std::size_t kSize = sizeof(__m256i);
+  // The level whose kernel runs over this type.
+  static constexpr InstructionSet kLevel = InstructionSet::kAvx2;
   __m256i v;
 
   [[gnu::target("avx2")]] static Avx2 Load(const void* from) {

@@ -30,19 +30,6 @@ namespace mersenne::bulk {
 // Stage 1 takes up to so many words for a batch.
 inline constexpr std::size_t kBatchSlots = 1024;
 
-// The words after those of `read`, by the scalar level.
-inline BulkRead ReadOnScalar(std::span<const char> input,
-                             std::span<std::int32_t> values, BulkRead read,
-                             BulkCursor& cursor) {
-  const BulkRead rest = ReadWordsScalar(input.subspan(read.consumed),
-                                        values.subspan(read.values), cursor);
-  read.values += rest.values;
-  read.long_word_end =
-      rest.long_word_end == 0 ? 0 : read.consumed + rest.long_word_end;
-  read.consumed += rest.consumed;
-  return read;
-}
-
 // The slots of a batch and their values, for a type of so many slots a
 // step. They stand outside the stack, whose room may be as small as 16 KiB,
 // and serve one read at a time: the program reads in one thread.
@@ -59,6 +46,7 @@ template <class V>
 [[gnu::always_inline]] inline BulkRead ReadWords(std::span<const char> input,
                                                  std::span<std::int32_t> values,
                                                  BulkCursor& cursor) {
+  last_level_read = V::kLevel;
   constexpr std::size_t kSlotsPerStep = 4 * V::kSize / kSlot;
   static Batch<kSlotsPerStep> batch;
   auto& [slots, numbers] = batch;
@@ -87,7 +75,7 @@ template <class V>
                    : Convert<V, false>(slots.data(), found, numbers.data());
     if (!fit) {
       cursor = {};
-      return ReadOnScalar(input, values, read, cursor);
+      return ReadWordsAfter(read, input, values, cursor);
     }
     std::copy_n(numbers.begin(), found, values.subspan(read.values).begin());
     read.values += found;

@@ -5,11 +5,19 @@
 #include <span>
 
 #include "mersenne/bulk_reader.h"
+#include "mersenne/instruction_sets.h"
 
 namespace mersenne::bulk {
 
 // The reading of each level, each in a file of its own, as BulkReaderFor
 // hands them out.
+
+// The level whose reading ran last: each notes its own as it starts, the
+// vector levels' kernel the level of the type it runs over (and the scalar
+// level's once a batch is handed to it), so that a test sees that each
+// level's reader is its own and not another level's. The program reads in
+// one thread.
+inline InstructionSet last_level_read = InstructionSet::kPlain;
 
 // The plain level: the simple reader alone.
 BulkRead ReadNoWords(std::span<const char> input,
@@ -19,6 +27,10 @@ BulkRead ReadNoWords(std::span<const char> input,
 // and the reference they are held to.
 BulkRead ReadWordsScalar(std::span<const char> input,
                          std::span<std::int32_t> values, BulkCursor& cursor);
+// The same after the words of `read`, which a vector level has taken:
+// `read` and the words from its end on.
+BulkRead ReadWordsAfter(BulkRead read, std::span<const char> input,
+                        std::span<std::int32_t> values, BulkCursor& cursor);
 
 // The vector levels, on the processors that have them.
 #if defined(__x86_64__) || defined(__i386__)

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "mersenne/instruction_sets.h"
+
 namespace mersenne::bulk {
 
 // Sixteen bytes of NEON (Advanced SIMD), which every AArch64 processor has:
@@ -18,6 +20,8 @@ namespace mersenne::bulk {
 struct Neon {
   using Lane = Neon;
   static constexpr std::size_t kSize = sizeof(uint8x16_t);
+  // The level whose kernel runs over this type.
+  static constexpr InstructionSet kLevel = InstructionSet::kNeon;
   uint8x16_t v;
 
   static Neon Of(int16x8_t a) { return {vreinterpretq_u8_s16(a)}; }

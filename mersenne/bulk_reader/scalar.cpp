@@ -10,6 +10,7 @@ namespace mersenne::bulk {
 BulkRead ReadWordsScalar(std::span<const char> input,
                          std::span<std::int32_t> values,
                          BulkCursor& /*cursor*/) {
+  last_level_read = InstructionSet::kScalar;
   const auto separator_at = [input](std::size_t offset) {
     return offset < input.size() &&
            IsSeparatorButNotCtrlZ(static_cast<unsigned char>(input[offset]));
@@ -39,6 +40,17 @@ BulkRead ReadWordsScalar(std::span<const char> input,
     values[read.values++] = static_cast<std::int32_t>(value);
     read.consumed = offset;
   }
+  return read;
+}
+
+BulkRead ReadWordsAfter(BulkRead read, std::span<const char> input,
+                        std::span<std::int32_t> values, BulkCursor& cursor) {
+  const BulkRead rest = ReadWordsScalar(input.subspan(read.consumed),
+                                        values.subspan(read.values), cursor);
+  read.values += rest.values;
+  read.long_word_end =
+      rest.long_word_end == 0 ? 0 : read.consumed + rest.long_word_end;
+  read.consumed += rest.consumed;
   return read;
 }
 

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "mersenne/instruction_sets.h"
+
 namespace mersenne::bulk {
 
 // Sixteen bytes of SSE2 and SSSE3: one lane. Each operation carries its
@@ -18,6 +20,8 @@ namespace mersenne::bulk {
 struct Ssse3 {
   using Lane = Ssse3;
   static constexpr std::size_t kSize = sizeof(__m128i);
+  // The level whose kernel runs over this type.
+  static constexpr InstructionSet kLevel = InstructionSet::kSsse3;
   // The bits of a byte's half, and those of its lower half.
   static constexpr int kHalfBits = 4;
   static constexpr char kLowerHalf = 0x0F;
