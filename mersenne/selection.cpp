@@ -60,9 +60,8 @@ std::uint32_t CandidateMask(std::int32_t x) {
 // no early exit, the block read as parts of four elements side by side: the
 // OR over the parts of each place in a part is written out, with no loop,
 // so that g++ -O2 makes it a vector step for each part (SSE2 is x86-64's
-// least) and one test of the block at the end. On 10^6 elements none of
-// which can be selected, callgrind counts 2.1 instructions an element, 2.5
-// with blocks of 16 and 3.5 with a loop over the elements in a row.
+// least) and one test of the block at the end, where a loop over the
+// elements in a row takes more instructions an element (bench/README.md).
 constexpr std::int32_t kPartSize = 4;
 static_assert(kSelectionBlock % kPartSize == 0);
 

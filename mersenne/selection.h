@@ -19,8 +19,8 @@ extern bool Searching;  // while the exponent search for an element goes on
 // block of them where none can be selected. A multiple of 4: the test reads
 // a block as parts of four side by side. Larger blocks are passed over a
 // little faster, but where one element in a hundred or so can be selected,
-// more of them hold one and go one element at a time: with 32, such input
-// costs 5.3 instructions an element in the selection, against 4.3 with 16.
+// more of them hold one and go one element at a time (bench/README.md has
+// the counts of 16 and 32).
 inline constexpr std::int32_t kSelectionBlock = 32;
 
 // The selection's test of one element x, IsPrime(x) and then the search
