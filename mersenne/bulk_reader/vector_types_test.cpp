@@ -339,36 +339,22 @@ std::vector<Inputs> Cases() {
   return cases;
 }
 
+// A vector type: its level, its size and every operation of it on a case.
+struct TypeUnderTest {
+  InstructionSet level;
+  std::size_t size;
+  Outputs (*apply)(const Inputs& in);
+};
 #if defined(__x86_64__) || defined(__i386__)
-struct Ssse3Type {
-  static constexpr InstructionSet kLevel = InstructionSet::kSsse3;
-  static constexpr std::size_t kSize = Ssse3::kSize;
-  static Outputs Run(const Inputs& in) { return ApplySsse3(in); }
-};
-struct Avx2Type {
-  static constexpr InstructionSet kLevel = InstructionSet::kAvx2;
-  static constexpr std::size_t kSize = Avx2::kSize;
-  static Outputs Run(const Inputs& in) { return ApplyAvx2(in); }
-};
-using VectorTypes = testing::Types<Ssse3Type, Avx2Type>;
+constexpr std::array kTypes = {
+    TypeUnderTest{InstructionSet::kSsse3, Ssse3::kSize, ApplySsse3},
+    TypeUnderTest{InstructionSet::kAvx2, Avx2::kSize, ApplyAvx2}};
 #elif defined(__aarch64__)
-struct NeonType {
-  static constexpr InstructionSet kLevel = InstructionSet::kNeon;
-  static constexpr std::size_t kSize = Neon::kSize;
-  static Outputs Run(const Inputs& in) { return ApplyNeon(in); }
-};
-using VectorTypes = testing::Types<NeonType>;
+constexpr std::array kTypes = {
+    TypeUnderTest{InstructionSet::kNeon, Neon::kSize, ApplyNeon}};
 #endif
 
-template <class Type>
-class VectorType : public testing::Test {};
-struct LevelName {
-  template <class Type>
-  static std::string GetName(int /*index*/) {
-    return std::string(InstructionSetName(Type::kLevel));
-  }
-};
-TYPED_TEST_SUITE(VectorType, VectorTypes, LevelName);
+class VectorType : public testing::TestWithParam<TypeUnderTest> {};
 
 bool Supported(InstructionSet level) {
   const std::vector<InstructionSet> levels = SupportedInstructionSets();
@@ -423,17 +409,17 @@ constexpr std::array kOperations = {
 };
 
 // Each operation is reported once, on the first case where it differs.
-TYPED_TEST(VectorType, EachOperationGivesWhatItsModelGives) {
-  if (!Supported(TypeParam::kLevel)) {
-    GTEST_SKIP() << "the processor has no "
-                 << InstructionSetName(TypeParam::kLevel);
+TEST_P(VectorType, EachOperationGivesWhatItsModelGives) {
+  const TypeUnderTest& type = GetParam();
+  if (!Supported(type.level)) {
+    GTEST_SKIP() << "the processor has no " << InstructionSetName(type.level);
   }
   const std::vector<Inputs> cases = Cases();
   std::vector<Outputs> type_outputs;
   std::vector<Outputs> model_outputs;
   for (const Inputs& in : cases) {
-    type_outputs.push_back(TypeParam::Run(in));
-    model_outputs.push_back(Model(in, TypeParam::kSize));
+    type_outputs.push_back(type.apply(in));
+    model_outputs.push_back(Model(in, type.size));
   }
   const auto first_difference = [&](const auto& differs) {
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -471,6 +457,12 @@ TYPED_TEST(VectorType, EachOperationGivesWhatItsModelGives) {
                   << Hex(model_outputs[halves].lower_halves);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Types, VectorType, testing::ValuesIn(kTypes),
+                         [](const auto& info) {
+                           return std::string(
+                               InstructionSetName(info.param.level));
+                         });
 
 #endif  // the vector levels
 
