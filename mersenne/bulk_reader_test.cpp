@@ -91,7 +91,7 @@ class BulkReadCases
 // to read in full batches; the values past those taken stay as they were.
 constexpr std::size_t kRoomBeyond = 2048;
 
-TEST_P(BulkReadCases, TakesWhatTheSimpleReaderReadsUpToThePlainWordsEnd) {
+TEST_P(BulkReadCases, TakesWhatTheSimpleReaderReadsUpToTheFirstWordItLeaves) {
   const auto& [c, level] = GetParam();
   const std::vector<SimpleRead> simple = ReadOneByOne(c.input);
   ASSERT_LE(c.taken, simple.size());
