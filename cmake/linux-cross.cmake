@@ -9,8 +9,12 @@ set(CMAKE_SYSTEM_NAME Linux)
 # and need the architecture as well.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES MERSENNE_CROSS_ARCH)
 if(NOT MERSENNE_CROSS_ARCH)
-  message(FATAL_ERROR "-DMERSENNE_CROSS_ARCH=ARCH names the target's Debian "
-    "architecture: arm64, armhf, i386, ppc64el, riscv64, s390x")
+  message(FATAL_ERROR "MERSENNE_CROSS_ARCH names the target's Debian "
+    "architecture: arm64, armhf, i386, ppc64el, riscv64 or s390x. The cross "
+    "preset takes it from the environment, and builds in build-ARCH/:\n"
+    "  MERSENNE_CROSS_ARCH=arm64 cmake --workflow --preset cross\n"
+    "(with this toolchain file alone: -DMERSENNE_CROSS_ARCH=arm64). CMake "
+    "keeps this failed configuration in build-/, which can go: rm -r build-")
 endif()
 
 foreach(part GNU_TYPE GNU_CPU)

@@ -87,7 +87,8 @@ if(MERSENNE_BUILD_TESTS AND CMAKE_CROSSCOMPILING AND NOT WIN32)
   add_test(NAME PackageContents COMMAND ${CMAKE_COMMAND} -E echo
     "The .deb of a cross build is not made: dpkg-shlibdeps needs the "
     "target's C library installed as a package of its architecture.")
-  set_tests_properties(PackageContents PROPERTIES SKIP_REGULAR_EXPRESSION "is not made")
+  set_tests_properties(PackageContents PROPERTIES SKIP_REGULAR_EXPRESSION "is not made"
+    LABELS package)
 elseif(MERSENNE_BUILD_TESTS)
   if(WIN32)
     set(package_kind zip)
@@ -104,10 +105,11 @@ elseif(MERSENNE_BUILD_TESTS)
       --config ${PROJECT_BINARY_DIR}/CPackConfig.cmake
       --kind ${package_kind}
       --version ${PROJECT_VERSION})
-  set_tests_properties(PackageContents PROPERTIES TIMEOUT 300)
+  set_tests_properties(PackageContents PROPERTIES TIMEOUT 300 LABELS package)
   if(WIN32)
     add_test(NAME WindowsXpImportsAndHeader
       COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/packaging/windows_xp_test.py
         $<TARGET_FILE:mersenne>)
+    set_tests_properties(WindowsXpImportsAndHeader PROPERTIES LABELS package)
   endif()
 endif()

@@ -10,8 +10,9 @@ command, given this build's address, must name the function and the line of
 the check that the README says.
 
 With --wine, the same for the Windows build that MERSENNE_WIN32_PROGRAM
-names, started by Wine, through the README's addr2line command for it,
-which names the function by the mangled name that the README gives.
+names, started by Wine, through the addr2line command for it that
+doc/windows.md gives, which names the function by the mangled name given
+there.
 """
 
 import argparse
@@ -24,6 +25,7 @@ import sys
 
 SOURCE = pathlib.Path(__file__).resolve().parent.parent
 README = SOURCE / "README.md"
+WINDOWS_DOCUMENT = SOURCE / "doc" / "windows.md"
 SKIPPED = 77  # as ctest's SKIP_RETURN_CODE says
 # The paths by which the README's commands start the builds.
 LINUX_PROGRAM = "build/mersenne"
@@ -74,7 +76,7 @@ def code_spans(text):
 class Example:
     """What the README's section on failures shows and says."""
 
-    def __init__(self, readme):
+    def __init__(self, readme, windows_document):
         failures_section = section(readme, "Exit status and failures")
         blocks = fenced_blocks(failures_section)
         if [info for info, _ in blocks[:3]] != ["sh", "", "sh"]:
@@ -91,7 +93,7 @@ class Example:
                      "and step")
         self.function, self.file, *self.step = claim
 
-        windows = " ".join(prose(section(readme, "The Windows build")).split())
+        windows = " ".join(prose(windows_document).split())
         self.windows_addr2line = next(
             (span for span in code_spans(windows)
              if span.startswith("i686-w64-mingw32-addr2line ")), None)
@@ -102,8 +104,8 @@ class Example:
             span for span in code_spans(windows)
             if re.fullmatch(r"[0-9A-F]{8}", span)]
         if self.windows_addr2line is None or self.windows_function is None:
-            sys.exit("README, The Windows build: no addr2line command, or no "
-                     "mangled name of the function it names")
+            sys.exit("doc/windows.md: no addr2line command, or no mangled "
+                     "name of the function it names")
 
 
 def report_address(example, error, module):
@@ -219,8 +221,8 @@ def check_windows_build(example, wine):
         sys.exit(SKIPPED)
     if (ADDRESS.findall(example.windows_addr2line) !=
             example.windows_report_addresses):
-        failures.append(f"README: {example.windows_addr2line} is not given "
-                        "the address of the Windows build's report, "
+        failures.append(f"doc/windows.md: {example.windows_addr2line} is not "
+                        "given the address of the Windows build's report, "
                         f"{example.windows_report_addresses}")
     launch = f"{shlex.quote(wine)} {shlex.quote(program)}"
     result = run(example.command.replace(LINUX_PROGRAM, launch),
@@ -242,7 +244,8 @@ def main():
     target.add_argument("--program", help="the Linux build's program")
     target.add_argument("--wine", help="Wine, which starts the Windows build")
     arguments = parser.parse_args()
-    example = Example(README.read_text(encoding="utf-8"))
+    example = Example(README.read_text(encoding="utf-8"),
+                      WINDOWS_DOCUMENT.read_text(encoding="utf-8"))
     if arguments.program:
         check_linux_build(example, arguments.program)
     else:

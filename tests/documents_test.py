@@ -1,0 +1,363 @@
+#!/usr/bin/env python3
+"""Holds the documents' commands, paths and names to the tree and the build.
+
+Reads README.md, CONTRIBUTING.md and doc/*.md: every command in a shell
+block or in a code span must name presets, targets, labels, tests, scripts
+and files that there are; a shell block followed at once by a plain block
+is run, and must print that block; every path of the tree a document names
+must be there, and every file the layout names in its folder. The README's
+apt-get line must name, or pull in, the package of every tool the build and
+the tests use, and .ci/dist-check must run the README's set-up commands as
+the README gives them. The failure example of the README is held by its own
+test, ReadmeFailureExample.
+"""
+
+import argparse
+import glob
+import json
+import os
+import pathlib
+import re
+import shlex
+import shutil
+import subprocess
+import sys
+import textwrap
+
+SOURCE = pathlib.Path(__file__).resolve().parent.parent
+DOCUMENTS = ["README.md", "CONTRIBUTING.md",
+             *sorted(str(p.relative_to(SOURCE))
+                     for p in (SOURCE / "doc").glob("*.md"))]
+# The path by which the documents start the default build's program.
+LINUX_PROGRAM = "build/mersenne"
+# Held by ReadmeFailureExample, with the address of this build.
+FAILURE_EXAMPLE_SECTION = "Exit status and failures"
+TOP_FOLDERS = {entry.name for entry in SOURCE.iterdir()
+               if entry.is_dir() and not entry.name.startswith(("build", "."))
+               } | {".ci"}
+# Words that stand for a part of a path that the reader fills in.
+PLACEHOLDERS = re.compile(r"VERSION|ARCH|TRIPLET|NAME|\*|…")
+# The scripts of the tree, which a code span may start with.
+SCRIPTS = [".ci/" + script.name for script in (SOURCE / ".ci").iterdir()] + [
+    "bench/run", "fuzz/run", "packaging/make-release"]
+SEPARATORS = {"&&", "||", "|", ";", "(", ")", "{", "}", "\n"}
+REDIRECTIONS = {">", ">>", "<", "2>", "2>&1", ">&2"}
+# What the build, the tests and the checks run, and the files they need,
+# each from a Debian package that the README's apt-get line must pull in.
+TOOLS = ["cmake", "ninja", "g++", "clang++", "clang-format", "clang-tidy",
+         "cppcheck", "strace", "file", "python3", "dpkg-shlibdeps", "git"]
+FILES = ["/usr/include/gtest/gtest.h", "/usr/include/gmock/gmock.h",
+         "/usr/include/benchmark/benchmark.h",
+         "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a"]
+failures = []
+
+
+def fail(document, message):
+    failures.append(f"{document}: {message}")
+
+
+def fenced_blocks(text):
+    """Every fenced block: its info string, its content, and the text that
+    follows it up to the next block."""
+    pieces = re.split(r"^ *```(\w*)\n(.*?)^ *```$", text, flags=re.M | re.S)
+    return [(pieces[i], textwrap.dedent(pieces[i + 1]), pieces[i + 2])
+            for i in range(1, len(pieces) - 1, 3)]
+
+
+def prose(text):
+    return re.sub(r"^ *```\w*\n.*?^ *```$", "", text, flags=re.M | re.S)
+
+
+def code_spans(text):
+    """The code spans of the prose, a table's escaped bars unescaped."""
+    flat = " ".join(prose(text).split())
+    return [span.replace("\\|", "|") for span in re.findall(r"`([^`]+)`", flat)]
+
+
+def sections(text):
+    """The document's sections of level two, by title."""
+    parts = re.split(r"^## (.*)$", text, flags=re.M)
+    return dict(zip(parts[1::2], parts[2::2]))
+
+
+def simple_commands(line):
+    """The simple commands of a shell line, each as its words, with the
+    assignments before it and its redirections left out."""
+    lexer = shlex.shlex(line, posix=True, punctuation_chars="&|;()<>")
+    lexer.whitespace = " \t"
+    lexer.wordchars += "+:,@%"
+    lexer.commenters = "#"
+    commands, words, skip_next = [], [], False
+    for token in lexer:
+        if token in SEPARATORS:
+            commands.append(words)
+            words = []
+        elif skip_next:
+            skip_next = False
+        elif token in REDIRECTIONS or token.startswith(("2>", ">")):
+            skip_next = token in REDIRECTIONS and not token.endswith("&1")
+        elif not words and re.fullmatch(r"[A-Z_]+=.*", token):
+            continue
+        else:
+            words.append(token)
+    commands.append(words)
+    return [words for words in commands if words]
+
+
+def block_commands(block):
+    """The shell lines of a block, continued lines joined."""
+    return re.sub(r"(\||&&|\\)\n\s*", r"\1 ", block).replace("\\ ", " ")
+
+
+def option_values(words, *options):
+    """The values given to the options, but for placeholders."""
+    return [words[i + 1] for i, word in enumerate(words[:-1])
+            if word in options and not PLACEHOLDERS.search(words[i + 1])]
+
+
+class Build:
+    """What the build folder has: presets, targets, tests and labels."""
+
+    def __init__(self, folder):
+        presets = json.loads((SOURCE / "CMakePresets.json").read_text())
+        self.presets = {kind: {preset["name"] for preset in presets[kind]}
+                        for kind in ("configurePresets", "buildPresets",
+                                     "testPresets", "workflowPresets")}
+        # The presets' generator is Ninja.
+        targets = subprocess.run(["ninja", "-C", folder, "-t", "targets",
+                                  "all"], capture_output=True, text=True,
+                                 check=True).stdout
+        self.targets = set(re.findall(r"^([^:\s]+): ", targets, re.M))
+        listing = subprocess.run(["ctest", "--test-dir", folder, "-N"],
+                                 capture_output=True, text=True,
+                                 check=True).stdout
+        self.tests = re.findall(r"Test +#\d+: (\S+)", listing)
+        labels = subprocess.run(
+            ["ctest", "--test-dir", folder, "--print-labels"],
+            capture_output=True, text=True, check=True).stdout
+        self.labels = re.findall(r"^  (\S+)$", labels, re.M)
+
+
+def known_architectures():
+    script = (SOURCE / ".ci" / "cross-check").read_text()
+    return re.search(r"^known=\((.*)\)$", script, re.M)[1].split()
+
+
+def check_cmake(document, words, build):
+    kind = ("workflowPresets" if "--workflow" in words else
+            "buildPresets" if "--build" in words else "configurePresets")
+    for preset in option_values(words, "--preset"):
+        if preset not in build.presets[kind]:
+            fail(document, f"{' '.join(words)}: no {kind[:-1]} {preset}")
+    for target in option_values(words, "--target"):
+        if target not in build.targets:
+            fail(document, f"{' '.join(words)}: no target {target}")
+
+
+def check_ctest(document, words, build):
+    for preset in option_values(words, "--preset"):
+        if preset not in build.presets["testPresets"]:
+            fail(document, f"{' '.join(words)}: no test preset {preset}")
+    for label in option_values(words, "-L", "-LE"):
+        if not any(re.search(label, known) for known in build.labels):
+            fail(document, f"{' '.join(words)}: no label matches {label}")
+    # Each alternative of a pattern, for a test of its own.
+    for pattern in option_values(words, "-R"):
+        for alternative in pattern.split("|"):
+            if not any(re.search(alternative, test) for test in build.tests):
+                fail(document, f"{' '.join(words)}: no test matches "
+                     f"{alternative}")
+
+
+def check_sed(document, words):
+    """A fault put in by hand must change one line of its file."""
+    edit, file = words[-2], SOURCE / words[-1]
+    found = re.fullmatch(r"s/((?:[^/\\]|\\.)*)/(?:[^/\\]|\\.)*/", edit)
+    if "-i" not in words or found is None or not file.is_file():
+        return
+    count = len(re.findall(found[1], file.read_text(encoding="utf-8")))
+    if count != 1:
+        fail(document, f"{' '.join(words)}: the pattern is in "
+             f"{words[-1]} {count} times, not once")
+
+
+def check_packages(document, words):
+    for package in (word for word in words[2:] if not word.startswith("-")):
+        known = any(subprocess.run(command + [package], capture_output=True,
+                                   check=False).returncode == 0
+                    for command in (["dpkg-query", "-W"],
+                                    ["apt-cache", "show"]))
+        if not known:
+            fail(document, f"apt-get install: no package {package}")
+
+
+def check_command(document, words, build):
+    program = words[0]
+    if program == "cmake":
+        check_cmake(document, words, build)
+    elif program == "ctest":
+        check_ctest(document, words, build)
+    elif program == "sed":
+        check_sed(document, words)
+    elif program == "apt-get" and shutil.which("dpkg-query"):
+        check_packages(document, words)
+    elif program == ".ci/cross-check":
+        named = {word for word in words[1:] if not PLACEHOLDERS.search(word)}
+        unknown = named - set(known_architectures())
+        if unknown:
+            fail(document, f"{' '.join(words)}: .ci/cross-check knows no "
+                 f"{' '.join(sorted(unknown))}")
+    for word in words:
+        check_path(document, word)
+
+
+def check_path(document, word):
+    """A path into the tree must be there."""
+    path = word.rstrip(".,;:")
+    if "/" not in path or PLACEHOLDERS.search(path):
+        return
+    if path.split("/")[0] not in TOP_FOLDERS:
+        return
+    if not (SOURCE / path).exists():
+        fail(document, f"names {path}, which is not in the tree")
+
+
+def check_link_targets(document, text):
+    folder = (SOURCE / document).parent
+    for target in re.findall(r"\]\(([^)#]+)\)", text):
+        if not (folder / target).exists():
+            fail(document, f"links to {target}, which is not there")
+
+
+def check_layout(document, text):
+    """Each file the layout names is in the folder its bullet is about."""
+    folder = None
+    bullets = "\n".join(re.findall(r"^- .*(?:\n  .*)*", text, re.M))
+    for span in code_spans(bullets):
+        if re.fullmatch(r"[\w./-]+/", span):
+            folder = SOURCE / span
+        elif folder is None or not re.fullmatch(r"[a-z][\w.-]*", span):
+            continue
+        elif "." in span:
+            if not (folder / span).exists() and not list(SOURCE.rglob(span)):
+                fail(document, f"the layout names {span}, which is not in "
+                     f"{folder.relative_to(SOURCE)}")
+        elif not ((folder / span).exists() or list(folder.glob(span + ".*"))
+                  or list(folder.glob(span + "-*"))):
+            fail(document, f"the layout names {span}, which is no file of "
+                 f"{folder.relative_to(SOURCE)}")
+
+
+def check_test_names(document, text, build):
+    for span in code_spans(text):
+        if re.fullmatch(r"(WindowsBuildUnderWine|LinuxBuildUnderQemu|"
+                        r"RandomInputs)\.[\w*]+|ReadmeFailureExample|"
+                        r"PackageContents", span):
+            pattern = re.escape(span).replace(r"\*", ".*")
+            if not any(re.fullmatch(pattern, test) for test in build.tests):
+                fail(document, f"names the test {span}, which there is not")
+
+
+def check_example_run(document, command, expected, program):
+    """A command and the output that the document shows for it."""
+    result = subprocess.run(
+        ["sh", "-c", command.replace(LINUX_PROGRAM, shlex.quote(program))],
+        capture_output=True, text=True, cwd=SOURCE, check=False)
+    if result.returncode != 0 or result.stdout != expected:
+        fail(document, f"{command!r} prints {result.stdout!r} (status "
+             f"{result.returncode}), the document {expected!r}")
+
+
+def check_document(document, build, program):
+    text = (SOURCE / document).read_text(encoding="utf-8")
+    held_elsewhere = sections(text).get(FAILURE_EXAMPLE_SECTION, "") \
+        if document == "README.md" else ""
+    blocks = fenced_blocks(text)
+    for index, (info, content, after) in enumerate(blocks):
+        if info != "sh":
+            continue
+        for line in block_commands(content).splitlines():
+            for words in simple_commands(line):
+                check_command(document, words, build)
+        if (index + 1 < len(blocks) and not after.strip() and
+                blocks[index + 1][0] == "" and content not in held_elsewhere):
+            check_example_run(document, content.strip(), blocks[index + 1][1],
+                              program)
+    for span in code_spans(text):
+        if span.split()[0] in ("cmake", "ctest", "sed", *SCRIPTS):
+            for words in simple_commands(span):
+                check_command(document, words, build)
+        if " " not in span:
+            check_path(document, span)
+    check_link_targets(document, text)
+    check_test_names(document, text, build)
+    layout = sections(text).get("Layout")
+    if layout is not None:
+        check_layout(document, layout)
+
+
+def package_closure(packages):
+    """The packages named and all those they depend on."""
+    listing = subprocess.run(
+        ["apt-cache", "depends", "--recurse", "--no-recommends",
+         "--no-suggests", "--no-conflicts", "--no-breaks", "--no-replaces",
+         "--no-enhances", *packages],
+        capture_output=True, text=True, check=False).stdout
+    return set(packages) | set(re.findall(r"^(?:  \S*Depends: )?<?([\w.+-]+)",
+                                          listing, re.M))
+
+
+def owner(path):
+    found = subprocess.run(["dpkg", "-S", os.path.realpath(path)],
+                           capture_output=True, text=True, check=False)
+    return found.stdout.split(":")[0] if found.returncode == 0 else None
+
+
+def check_readme_set_up():
+    text = (SOURCE / "README.md").read_text(encoding="utf-8")
+    set_up = [content.strip() for info, content, _ in
+              fenced_blocks(sections(text)["Set-up"]) if info == "sh"]
+    install = [block for block in set_up if block.startswith("apt-get ")]
+    commands = [block for block in set_up if block not in install]
+    dist_check = (SOURCE / ".ci" / "dist-check").read_text(encoding="utf-8")
+    for command in commands:
+        if command not in dist_check:
+            fail("README.md", f"set-up command {command!r} is not what "
+                 ".ci/dist-check runs")
+    if len(install) != 1:
+        fail("README.md", "Set-up has no one apt-get line")
+        return
+    if not shutil.which("dpkg"):
+        return
+    listed = [word for word in install[0].split()[2:]
+              if not word.startswith("-")]
+    pulled_in = package_closure(listed)
+    paths = [shutil.which(tool) for tool in TOOLS] + [
+        found for pattern in FILES for found in glob.glob(pattern)[:1]]
+    for path in filter(None, paths):
+        package = owner(path)
+        if package is not None and package not in pulled_in:
+            fail("README.md", f"the apt-get line pulls in no {package}, "
+                 f"which has {path}")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", required=True, help="the build folder")
+    parser.add_argument("--program", required=True,
+                        help="the program that build/mersenne stands for")
+    arguments = parser.parse_args()
+    build = Build(arguments.build)
+    for document in DOCUMENTS:
+        check_document(document, build, arguments.program)
+    check_readme_set_up()
+    for failure in failures:
+        print(f"FAILED: {failure}")
+    if failures:
+        sys.exit("The documents name what is not there, or show what the "
+                 "program does not print")
+    print(f"{', '.join(DOCUMENTS)}: what they name and show is so")
+
+
+if __name__ == "__main__":
+    main()
