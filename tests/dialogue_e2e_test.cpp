@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "tests/program_run.h"
@@ -166,6 +168,24 @@ TEST(Arguments, AreIgnoredAndDoNotNameTheModule) {
       failed.error.find(" in module " + TargetUnderTest().module_name + " at "),
       std::string::npos)
       << failed.error;
+}
+
+// Wine's system processes write to the standard error of the first process
+// of their session. The tests start the session themselves, so that a run's
+// standard error is its own process's alone, as Wine's trace of the modules
+// that each thread loads shows: every line of it begins with the id of the
+// thread that wrote it, and the program has one.
+TEST(WineSession, LeavesARunsStandardErrorToItsOwnProcess) {
+  if (!TargetUnderTest().windows) GTEST_SKIP() << "the sessions of Wine";
+  const Outcome outcome =
+      RunProgram({.input = "1\n7\n\n", .environment = {"WINEDEBUG=+loaddll"}});
+  std::set<std::string> writers;
+  std::istringstream lines(outcome.error);
+  for (std::string line; std::getline(lines, line);) {
+    writers.insert(line.substr(0, line.find(':')));
+  }
+  EXPECT_EQ(writers.size(), 1u) << outcome.error;
+  EXPECT_EQ(outcome.exit_status, 0);
 }
 
 // Sized but never written, the two arrays of this count, 2 GiB each, are the

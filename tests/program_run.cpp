@@ -204,6 +204,39 @@ std::string ReadWhole(int fd) {
   return text;
 }
 
+// Wine starts a session's system processes (services.exe, explorer.exe, the
+// driver hosts in winedevice.exe) from the first process of the session,
+// and they keep its Linux standard error until the session ends. Had a run
+// of the program started the session, its standard error would not end with
+// the run, and would take what those processes write: the report of a
+// driver host that crashed in Wine's ntoskrnl.exe under load, say. A Wine
+// command interpreter that reads from a pipe of this process starts the
+// session before any run, with its standard error on /dev/null, and holds
+// it until this process ends: the pipe's last writer is gone then, and the
+// interpreter leaves at the end of its input. Both pipes stay open here,
+// close-on-exec, so that what the interpreter writes never meets a closed
+// reader.
+void HoldTheWineSession() {
+  const std::array<int, 2> commands = MakePipe();
+  const std::array<int, 2> banner = MakePipe();
+  const pid_t holder = fork();
+  Check(holder >= 0, "fork");
+  if (holder == 0) {
+    PlaceOnto(commands[kReadEnd], STDIN_FILENO);
+    PlaceOnto(banner[kWriteEnd], STDOUT_FILENO);
+    PlaceOnto(OpenDevice("/dev/null"), STDERR_FILENO);
+    execl(MERSENNE_WINE, MERSENNE_WINE, "cmd.exe", nullptr);
+    _exit(kChildSetupFailed);
+  }
+  close(commands[kReadEnd]);
+  close(banner[kWriteEnd]);
+  // Its banner comes once its process, and so the session, has started.
+  char first_byte = 0;
+  if (read(banner[kReadEnd], &first_byte, 1) != 1) {
+    throw std::runtime_error("Wine's command interpreter did not start");
+  }
+}
+
 Target& MutableTarget() {
   static Target target{false,       MERSENNE_PROGRAM,   "mersenne",
                        "addr2line", MERSENNE_SANITIZED, MERSENNE_STATIC_PIE};
@@ -229,6 +262,7 @@ void TestTheWindowsBuild(const std::string& program) {
                      .has_32_bit_addresses = true};
   // Wine's own messages would mix with the program's standard error.
   setenv("WINEDEBUG", "-all", 1);
+  HoldTheWineSession();
 }
 
 bool TestTheEmulatedBuild(const std::string& folder) {

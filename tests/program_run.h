@@ -80,7 +80,8 @@ struct Target {
 };
 
 const Target& TargetUnderTest();
-// From here on the tests run the Windows executable at this path.
+// From here on the tests run the Windows executable at this path, in a Wine
+// session that this process starts and holds until it ends.
 void TestTheWindowsBuild(const std::string& program);
 // From here on the tests run the program of the cross build in `folder`
 // under the emulator that build names; false when it names none.

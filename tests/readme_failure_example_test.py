@@ -212,6 +212,26 @@ def check_linux_build(example, program):
         check_location(example, command, None)
 
 
+def hold_wine_session(wine, environment):
+    """Starts the Wine session before the example's run, and holds it until
+    the end of the interpreter's input.
+
+    Wine's system processes, started by the first process of a session,
+    keep its Linux standard error until the session ends: the example's
+    run, had it started the session, would take what they write there. A
+    Wine command interpreter, its standard error on /dev/null, starts the
+    session instead; it reads from a pipe of this script and leaves at the
+    end of its input.
+    """
+    holder = subprocess.Popen([wine, "cmd.exe"], stdin=subprocess.PIPE,
+                              stdout=subprocess.PIPE,
+                              stderr=subprocess.DEVNULL, env=environment)
+    # Its banner comes once its process, and so the session, has started.
+    if not holder.stdout.read(1):
+        sys.exit("Wine's command interpreter did not start")
+    return holder
+
+
 def check_windows_build(example, wine):
     program = os.environ.get("MERSENNE_WIN32_PROGRAM")
     if not program or not os.path.exists(program) or not os.path.exists(wine):
@@ -225,8 +245,12 @@ def check_windows_build(example, wine):
                         "given the address of the Windows build's report, "
                         f"{example.windows_report_addresses}")
     launch = f"{shlex.quote(wine)} {shlex.quote(program)}"
+    environment = dict(os.environ, WINEDEBUG="-all")
+    session = hold_wine_session(wine, environment)
     result = run(example.command.replace(LINUX_PROGRAM, launch),
-                 env=dict(os.environ, WINEDEBUG="-all"))
+                 env=environment)
+    session.stdin.close()
+    session.wait()
     if result.returncode != 1:
         failures.append(f"the example ends with status {result.returncode}")
     address = report_address(example, result.stderr.decode("latin-1"),
