@@ -1,6 +1,9 @@
 #include "mersenne/selection.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -39,49 +42,81 @@ bool IsMersenneNumber(std::int32_t x) {
 
 namespace {
 
-// All ones when x is 2^k - 1 for a k from 0 to 31, the elements the search
-// can select, and 0 otherwise. With bits = uint32(x), adding 1 clears the
-// trailing ones of bits and sets the zero bit above them, so bits & (bits + 1)
-// is bits without its trailing ones: 0 exactly when bits is 2^k - 1, for k
-// from 0 to 32, where k = 32 is x = -1. The sign bit put into bits + 1 keeps
-// bit 31 of bits in the result, which leaves it nonzero for every negative x,
-// -1 included, and changes nothing for the others, whose bit 31 is clear.
-// So it is all ones exactly for the elements that the loop over single
-// elements in SelectMersenneNumbers does not pass over: not negative, and
-// (bits & next) == 0.
-std::uint32_t CandidateMask(std::int32_t x) {
-  constexpr std::uint32_t kSignBit = 0x80000000;
-  const auto bits = static_cast<std::uint32_t>(x);
-  return (bits & ((bits + 1) | kSignBit)) == 0 ? ~std::uint32_t{0} : 0;
-}
-
-// Whether the kSelectionBlock elements from `block` on hold one for which
-// CandidateMask is all ones. The same branch-free test of every element, with
-// no early exit, the block read as parts of four elements side by side: the
-// OR over the parts of each place in a part is written out, with no loop,
-// so that g++ -O2 makes it a vector step for each part (SSE2 is x86-64's
-// least) and one test of the block at the end. On 10^6 elements none of
-// which can be selected, callgrind counts 2.1 instructions an element, 2.5
-// with blocks of 16 and 3.5 with a loop over the elements in a row.
+// The elements of a block are looked at in parts of four side by side, as
+// one vector register holds them (SSE2 on x86-64, NEON on arm64; on a
+// processor without one, such as the Windows build's i686, the compiler
+// makes each step four scalar ones). The steps are written with the
+// compilers' own vector types, not left to their vectorisers: those made a
+// loop over single elements, or the same steps written for one element at a
+// time, into code of 2.1 instructions an element with g++ -O2, 3.75 with
+// clang -O2 and 8.1 with g++ -O3. The vector sits in a struct, which is
+// passed between functions as any struct is, where a bare vector's passing
+// would hang on whether the processor has the registers.
 constexpr std::int32_t kPartSize = 4;
 static_assert(kSelectionBlock % kPartSize == 0);
 
+struct Part {
+  using Lanes = std::uint32_t
+      __attribute__((vector_size(kPartSize * sizeof(std::uint32_t))));
+  Lanes lanes;
+};
+
+Part LoadPart(const std::int32_t* elements) {
+  Part part{};
+  std::memcpy(&part.lanes, elements, sizeof part.lanes);
+  return part;
+}
+
+// All ones in each place whose x is 2^k - 1 for a k from 0 to 31, the
+// elements the search can select, and 0 in the others. With bits =
+// uint32(x), adding 1 clears the trailing ones of bits and sets the zero bit
+// above them, so bits & (bits + 1) is bits without its trailing ones: 0
+// exactly when bits is 2^k - 1, for k from 0 to 32, where k = 32 is x = -1.
+// The sign bit put into bits + 1 keeps bit 31 of bits in the result, which
+// leaves it nonzero for every negative x, -1 included, and changes nothing
+// for the others, whose bit 31 is clear. So it is all ones exactly for the
+// elements that are not negative and whose x + 1 is a power of two, the
+// only ones the search can select.
+Part CandidateMasks(Part part) {
+  constexpr std::uint32_t kSignBit = 0x80000000;
+  const Part::Lanes& bits = part.lanes;
+  return {(bits & ((bits + 1) | kSignBit)) == 0};
+}
+
+// Whether the kSelectionBlock elements from `block` on hold one for which
+// CandidateMasks is all ones: the OR of the masks of every part, written out
+// with no loop, and one test of the block at the end. On 10^7 elements none
+// of which can be selected, callgrind counts 2.0 instructions an element
+// with g++ -O2 and 2.5 with g++ -O3 and clang -O2 (2.5 with blocks of 16
+// and 3.5 with a loop over the elements in a row, g++ -O2).
 template <std::size_t... kPart>
-std::uint32_t CandidateMaskOfParts(const std::int32_t* block,
-                                   std::int32_t place,
-                                   std::index_sequence<kPart...>) {
-  return (CandidateMask(
-              block[static_cast<std::int32_t>(kPart) * kPartSize + place]) |
-          ...);
+bool HasCandidate(const std::int32_t* block, std::index_sequence<kPart...>) {
+  const Part::Lanes any =
+      (CandidateMasks(LoadPart(&block[kPart * kPartSize])).lanes | ...);
+  std::array<std::uint64_t, sizeof any / sizeof(std::uint64_t)> words{};
+  static_assert(sizeof words == sizeof any);
+  std::memcpy(words.data(), &any, sizeof any);
+  return std::ranges::any_of(words, [](std::uint64_t word) { return word; });
 }
 
 bool HasCandidate(const std::int32_t* block) {
-  std::uint32_t any = 0;
-  for (std::int32_t place = 0; place < kPartSize; ++place) {
-    any |= CandidateMaskOfParts(
-        block, place, std::make_index_sequence<kSelectionBlock / kPartSize>());
+  return HasCandidate(block,
+                      std::make_index_sequence<kSelectionBlock / kPartSize>());
+}
+
+// For each element x of a block: x + 1 where CandidateMasks is all ones, the
+// bit of 2^k for x = 2^k - 1, which is never 0; and 0 where x cannot be
+// selected.
+using Candidates = std::array<std::uint32_t, kSelectionBlock>;
+
+Candidates CandidatesOf(const std::int32_t* block) {
+  Candidates candidates{};
+  for (std::int32_t first = 0; first < kSelectionBlock; first += kPartSize) {
+    const Part part = LoadPart(block + first);
+    const Part::Lanes next = (part.lanes + 1) & CandidateMasks(part).lanes;
+    std::memcpy(&candidates[first], &next, sizeof next);
   }
-  return any != 0;
+  return candidates;
 }
 
 }  // namespace
@@ -122,20 +157,20 @@ std::optional<Failure> SelectMersenneNumbers(
   // the array untouched. The last element stored and not kept is cleared:
   // the array past the selected elements holds 0, as it did when it was
   // sized.
-  const auto select_each = [&](std::int32_t first, std::int32_t end) {
-    for (std::int32_t i = first; i < end; ++i) {
-      const std::int32_t x = elements[i];
-      // x + 1 fits in 32 unsigned bits, 2147483647 + 1 as well.
-      const std::uint32_t next = static_cast<std::uint32_t>(x) + 1;
-      const std::uint32_t candidate = CandidateMask(x) & next;
+  // The first `count` elements from `block` on, of a block whose elements
+  // are there to be read, all kSelectionBlock of them.
+  const auto select_each = [&](const std::int32_t* block, std::int32_t count) {
+    const Candidates candidates = CandidatesOf(block);
+    for (std::int32_t i = 0; i < count; ++i) {
+      const std::uint32_t candidate = candidates[i];
       if ((candidate & unasked) != 0) [[unlikely]] {
-        unasked &= ~next;
-        if (is_mersenne_number(x)) {
+        unasked &= ~candidate;
+        if (is_mersenne_number(block[i])) {
           if (selected == 0) end_of_kept = kept;
-          selected |= next;
+          selected |= candidate;
         }
       }
-      *end_of_kept = x;
+      *end_of_kept = block[i];
       end_of_kept += (candidate & selected) != 0 ? 1 : 0;
     }
     if (selected != 0 && end_of_kept != end_of_array) *end_of_kept = 0;
@@ -144,10 +179,17 @@ std::optional<Failure> SelectMersenneNumbers(
   for (std::int32_t first = 0; first < whole_blocks_end;
        first += kSelectionBlock) {
     if (HasCandidate(elements + first)) {
-      select_each(first, first + kSelectionBlock);
+      select_each(elements + first, kSelectionBlock);
     }
   }
-  if (whole_blocks_end != read) select_each(whole_blocks_end, read);
+  if (whole_blocks_end != read) {
+    // The elements after the last whole block, in a block of their own
+    // whose places after them hold 0: the array may end before a block's
+    // end.
+    std::array<std::int32_t, kSelectionBlock> tail{};
+    std::copy(elements + whole_blocks_end, elements + read, tail.begin());
+    select_each(tail.data(), read - whole_blocks_end);
+  }
   MersenneCount =
       selected == 0 ? 0 : static_cast<std::int32_t>(end_of_kept - kept);
   return std::nullopt;
