@@ -243,7 +243,8 @@ struct Placed {
 
 struct BlockCase {
   std::string name;
-  std::vector<Placed> placed;  // over NeverSelected(kBlocksLength)
+  std::vector<Placed> placed;  // over NeverSelected(length)
+  std::int32_t length = kBlocksLength;
 };
 
 void PrintTo(const BlockCase& c, std::ostream* os) { *os << c.name; }
@@ -267,7 +268,7 @@ std::vector<Placed> Joined(std::vector<Placed> a,
 class SelectionBlocks : public testing::TestWithParam<BlockCase> {};
 
 TEST_P(SelectionBlocks, SelectWhatTheSearchSelectsAlone) {
-  std::vector<std::int32_t> elements = NeverSelected(kBlocksLength);
+  std::vector<std::int32_t> elements = NeverSelected(GetParam().length);
   for (const Placed& p : GetParam().placed) {
     elements[static_cast<std::size_t>(p.position)] = p.x;
   }
@@ -308,7 +309,21 @@ INSTANTIATE_TEST_SUITE_P(
             "TheTailAlone",
             {{3 * kBlock, 0}, {3 * kBlock + 1, 1}, {kBlocksLength - 1, 3}}},
         BlockCase{"LastOfTheBlocksAndFirstOfTheTail",
-                  {{3 * kBlock - 1, 2147483647}, {3 * kBlock, 2147483647}}}),
+                  {{3 * kBlock - 1, 2147483647}, {3 * kBlock, 2147483647}}},
+        // A block whose every element 2^k - 1 was asked about in an earlier
+        // one: what it keeps follows from the answers alone, here one kept
+        // and one not, and one kept at the block's end.
+        BlockCase{"AskedAboutInAnEarlierBlock",
+                  {{0, 3},
+                   {1, 15},
+                   {kBlock, 15},
+                   {kBlock + 1, 3},
+                   {2 * kBlock - 1, 3}}},
+        // The same as the last block, with no tail after it: nothing is
+        // stored after the block to cover what it stored past the kept.
+        BlockCase{"AskedAboutBeforeTheLastBlockWithNoTail",
+                  {{0, 7}, {2 * kBlock + 5, 7}},
+                  3 * kBlock}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

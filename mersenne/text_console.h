@@ -1,6 +1,7 @@
 #ifndef MERSENNE_MERSENNE_TEXT_CONSOLE_H_
 #define MERSENNE_MERSENNE_TEXT_CONSOLE_H_
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -18,8 +19,10 @@
 namespace mersenne {
 
 // A console text of at most kRoom bytes, kept in a block of kRoom so that
-// writing it copies the whole block at once.
-struct ShortText {
+// writing it copies the whole block at once. Aligned to 16 bytes, which
+// makes its size 32: an element of a table of them is found with a shift,
+// where for 24 bytes g++ spent two instructions more.
+struct alignas(16) ShortText {
   static constexpr std::size_t kRoom = 16;
   std::array<char, kRoom> bytes{};
   std::size_t size = 0;
@@ -142,18 +145,30 @@ class TextConsole {
   bool FillInput();
   // The steps of WriteShortTextSteps from `step` on, while the buffer has
   // room for the next text: where a step's end delivers nothing, they are
-  // copies into the buffer, whose size is held in a local that the copies
-  // cannot change. Gives the next step.
+  // copies into the buffer, whose size and limit are held in locals that
+  // the copies cannot change. Gives the next step. A text moves the size on
+  // by at most kRoom, so the room after `size` holds at least (limit -
+  // size) / kRoom texts more, each with the room for its copy: those are
+  // copied in a loop that counts them, with no test of the room; then the
+  // room is looked at again. So each text is copied where a test of the
+  // room before it would have let it be, and the copies stop where that
+  // test would have stopped them. The loop that tested the room before each
+  // text took every compiler more instructions a text, each arranging the
+  // test as it chose (bench/README.md).
   template <class TextOf>
   std::size_t FillWithShortTexts(std::span<const std::int32_t> values,
                                  std::size_t step, const TextOf& text_of) {
     char* const buffer = output_.data();
     std::size_t size = output_size_;
-    for (; step != values.size(); ++step) {
-      const ShortText& text = text_of(values[step]);
-      if (size + ShortText::kRoom > write_limit_) break;
-      std::memcpy(buffer + size, text.bytes.data(), ShortText::kRoom);
-      size += text.size;
+    const std::size_t limit = write_limit_;
+    while (step != values.size() && size + ShortText::kRoom <= limit) {
+      const std::size_t end = step + std::min((limit - size) / ShortText::kRoom,
+                                              values.size() - step);
+      for (; step != end; ++step) {
+        const ShortText& text = text_of(values[step]);
+        std::memcpy(buffer + size, text.bytes.data(), ShortText::kRoom);
+        size += text.size;
+      }
     }
     output_size_ = size;
     return step;

@@ -386,6 +386,11 @@ struct ShortTextStepsCase {
   // Writes fail with kTextStepsError from the one of this index on, if any.
   std::size_t failing_write;
   bool failed_before;  // a read has failed before the steps
+  // The texts are of this many bytes to 16: of 16 alone, each takes the
+  // whole room that the buffer must have for it, and the buffer fills up to
+  // its last byte; of 12 to 16, the room left at the end is seldom a whole
+  // one, and most texts need nearly all of it.
+  int shortest_text = 1;
 };
 
 void PrintTo(const ShortTextStepsCase& c, std::ostream* os) { *os << c.name; }
@@ -428,7 +433,8 @@ StepsWritten WriteSteps(const ShortTextStepsCase& c,
 }
 
 TEST_P(ShortTextSteps, WriteWhatTheStepsOneByOneWrite) {
-  // Texts of 1 to 16 bytes, enough of them to fill the buffer three times.
+  // Texts of 1 to 16 bytes, enough of them to fill the buffer three times
+  // or more.
   std::vector<ShortText> texts;
   for (int size = 1; size <= 16; ++size) {
     texts.push_back(ShortTextOf(std::string(static_cast<std::size_t>(size - 1),
@@ -436,7 +442,8 @@ TEST_P(ShortTextSteps, WriteWhatTheStepsOneByOneWrite) {
                                 ' '));
   }
   std::mt19937 random(7);
-  std::uniform_int_distribution<std::int32_t> any_text(0, 15);
+  std::uniform_int_distribution<std::int32_t> any_text(
+      GetParam().shortest_text - 1, 15);
   std::vector<std::int32_t> values(25000);
   for (std::int32_t& value : values) value = any_text(random);
 
@@ -459,7 +466,10 @@ INSTANTIATE_TEST_SUITE_P(
         ShortTextStepsCase{"ToAFileAfterAReadFailed", false, kNoFailingWrite, true},
         ShortTextStepsCase{"ToACharacterDevice", true, kNoFailingWrite, false},
         ShortTextStepsCase{"ToACharacterDeviceFailingAtAStep", true, 1000, false},
-        ShortTextStepsCase{"ToACharacterDeviceAfterAReadFailed", true, kNoFailingWrite, true}),
+        ShortTextStepsCase{"ToACharacterDeviceAfterAReadFailed", true, kNoFailingWrite, true},
+        ShortTextStepsCase{"ToAFileEachTextAsLongAsItsRoom", false, kNoFailingWrite, false, 16},
+        ShortTextStepsCase{"ToAFileEachTextNearlyAsLongAsItsRoom", false, kNoFailingWrite, false, 12},
+        ShortTextStepsCase{"ToAFileFailingAtTheThirdEachTextAsLongAsItsRoom", false, 2, false, 16}),
     [](const auto& info) { return info.param.name; });
 // clang-format on
 
