@@ -217,6 +217,16 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"ReadOfTheCount", "", FailureClass::EInOutError,
                     kIsADirectory, CountPrompt(), false,
                     std::numeric_limits<std::size_t>::max(), kIsADirectory},
+        // The input ends with the last number's blank, then its line, and
+        // a read fails in the skip of the rest of the line, or in the wait
+        // for Enter.
+        FailureCase{"ReadOfTheLastNumbersLine", "1\n7 ",
+                    FailureClass::EInOutError, kIoError,
+                    Prompts("1") + Report("7 "), false,
+                    std::numeric_limits<std::size_t>::max(), kIoError},
+        FailureCase{"ReadOfTheEnter", "1\n7\n", FailureClass::EInOutError,
+                    kIoError, Prompts("1") + Report("7 "), false,
+                    std::numeric_limits<std::size_t>::max(), kIoError},
         // Every byte is delivered; the system reports an error of its
         // writes at the close.
         FailureCase{"CloseOfTheOutput", "1\n7\n\n", FailureClass::EInOutError,
@@ -301,6 +311,29 @@ TEST(ReportFailures, NameTheStepThatFailed) {
       DialogueLineOf(first_number),
       LineOfTheCheck({"console.WriteShortTextSteps(", "count - k)}, word_of)",
                       "if (console.Failed())", "CheckInOut(console)"}));
+}
+
+// The location a run reports when a read fails once `input` is used up.
+const void* LocationWhenReadFails(const std::string& input) {
+  test_support::FakeStandardStreams streams(input);
+  streams.FailReadsAtEnd(std::make_error_code(std::errc::io_error));
+  TextConsole console(streams);
+  const std::optional<Failure> failure = RunDialogue(console);
+  return failure ? failure->location : nullptr;
+}
+
+// The two skips that end the run, each checked where it stands.
+TEST(ClosingSkipFailures, NameTheSkipThatFailed) {
+  const void* rest_of_line = LocationWhenReadFails("1\n7 ");
+  const void* enter = LocationWhenReadFails("1\n7\n");
+  ASSERT_TRUE(rest_of_line && enter);
+  EXPECT_NE(rest_of_line, enter);
+  EXPECT_EQ(DialogueLineOf(rest_of_line),
+            LineOfTheCheck({"WriteReport(console)", "console.SkipLine()",
+                            "CheckInOut(console)"}));
+  EXPECT_EQ(DialogueLineOf(enter),
+            LineOfTheCheck({"console.SkipLine()", "CheckInOut(console)",
+                            "console.SkipLine()", "CheckInOut(console)"}));
 }
 
 }  // namespace
