@@ -84,5 +84,21 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Range check error"},
                     MessageCase{ProgramError::kOutOfMemory, "Out of memory"}));
 
+// The address that a call of it returns to, as a check takes it.
+[[gnu::noinline]] const void* ReturnAddress() {
+  return __builtin_return_address(0);
+}
+
+// The location of a call lies within the call's own instruction, which ends
+// where the call returns to: were it the return address itself, a call that
+// ends its function would be named by the code after it.
+TEST(CallSite, LiesWithinTheCallItIsTakenFrom) {
+  constexpr std::ptrdiff_t kLongestInstruction = 15;  // x86's; others' less
+  const auto* const returned = static_cast<const char*>(ReturnAddress());
+  const auto* const site = static_cast<const char*>(CallSite(returned));
+  EXPECT_LT(site, returned);
+  EXPECT_GE(site, returned - kLongestInstruction);
+}
+
 }  // namespace
 }  // namespace mersenne

@@ -491,7 +491,7 @@ TEST_P(WritesAfterAFailure, AreDropped) {
   console.WriteInteger(12);
   console.WriteChar(' ');
   console.EndWriteStep();
-  console.ReadInteger();
+  EXPECT_EQ(console.ReadInteger(), 0);
   EXPECT_EQ(console.Error(), c.error);
   console.WriteInteger(-345);
   console.WriteChar(' ');
