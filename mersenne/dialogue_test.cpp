@@ -12,6 +12,7 @@
 
 #include "host_console/failure_site.h"
 #include "mersenne/failure.h"
+#include "mersenne/instruction_sets.h"
 #ifdef MERSENNE_ADDR2LINE
 #include "tests/support/code_location.h"
 #endif
@@ -234,6 +235,45 @@ INSTANTIATE_TEST_SUITE_P(
                     std::numeric_limits<std::size_t>::max(), {}, kIoError}),
     [](const auto& info) { return info.param.name; });
 // clang-format on
+
+std::string Repeated(const std::string& word, std::size_t times) {
+  std::string text;
+  for (std::size_t i = 0; i < times; ++i) text += word;
+  return text;
+}
+
+// The run at each level of the reader, on inputs where the reader's windows
+// and its room for values have their edges.
+class DialogueAtEachLevel : public testing::TestWithParam<InstructionSet> {};
+
+// A sign alone as the last byte of a window, with a window of plain words
+// after it, is no number.
+TEST_P(DialogueAtEachLevel, FailOnASignAloneAtAWindowsEnd) {
+  FakeStandardStreams streams("3\n" + std::string(63, ' ') + "- " +
+                              Repeated("7 ", 40));
+  TextConsole console(streams, GetParam());
+  const std::optional<Failure> failure = RunDialogue(console);
+  ASSERT_NE(failure, std::nullopt) << "the run ended normally";
+  EXPECT_EQ(failure->failure_class, FailureClass::EInOutError);
+  EXPECT_EQ(failure->error, kInvalid);
+  console.Flush();
+  EXPECT_EQ(streams.Output(), Prompts("3"));
+}
+
+// One number more than the count, which is one short of a window's words:
+// the count's numbers are read, and the one after them is not.
+TEST_P(DialogueAtEachLevel, ReadNoMoreNumbersThanTheCount) {
+  FakeStandardStreams streams("63\n" + Repeated("7 ", 64));
+  TextConsole console(streams, GetParam());
+  EXPECT_EQ(RunDialogue(console), std::nullopt);
+  EXPECT_EQ(streams.Output(), Prompts("63") + Report(Repeated("7 ", 63)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, DialogueAtEachLevel,
+                         testing::ValuesIn(SupportedInstructionSets()),
+                         [](const auto& info) {
+                           return std::string(InstructionSetName(info.param));
+                         });
 
 std::optional<Failure> RunOn(const std::string& input) {
   FakeStandardStreams streams(input);
