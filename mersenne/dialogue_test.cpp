@@ -18,6 +18,7 @@
 #endif
 #include "tests/support/expected_output.h"
 #include "tests/support/fake_standard_streams.h"
+#include "tests/support/repeated_text.h"
 
 namespace mersenne {
 namespace {
@@ -28,6 +29,7 @@ using test_support::CountPrompt;
 using test_support::ElementsPrompt;
 using test_support::NoneFound;
 using test_support::Prompts;
+using test_support::Repeated;
 using test_support::Report;
 
 struct RunCase {
@@ -235,12 +237,6 @@ INSTANTIATE_TEST_SUITE_P(
                     std::numeric_limits<std::size_t>::max(), {}, kIoError}),
     [](const auto& info) { return info.param.name; });
 // clang-format on
-
-std::string Repeated(const std::string& word, std::size_t times) {
-  std::string text;
-  for (std::size_t i = 0; i < times; ++i) text += word;
-  return text;
-}
 
 // The run at each level of the reader, on inputs where the reader's windows
 // and its room for values have their edges.
