@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <fstream>
+#include <iomanip>
 #include <ostream>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #if defined(__aarch64__)
@@ -192,6 +197,52 @@ TEST_P(InstructionSetChoice, NeverAboveTheBest) {
 
 INSTANTIATE_TEST_SUITE_P(Values, InstructionSetChoice,
                          testing::ValuesIn(kChoiceCases));
+
+#ifdef MERSENNE_MANUAL_PAGE
+// The section of the manual page that begins with `heading`, up to the next.
+std::string ManualPageSection(const std::string& heading) {
+  std::ifstream file(MERSENNE_MANUAL_PAGE);
+  std::stringstream page;
+  page << file.rdbuf();
+  const std::string text = page.str();
+  const std::size_t start = text.find("\n.SH " + heading + "\n");
+  if (start == std::string::npos) return {};
+  return text.substr(start, text.find("\n.SH ", start + 1) - start);
+}
+
+// The words that a section sets in bold: those of its .B lines, and every
+// other argument of its .BR lines, from the first.
+std::vector<std::string> BoldWords(const std::string& section) {
+  std::vector<std::string> bold;
+  std::istringstream lines(section);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream arguments(line);
+    std::string request;
+    arguments >> request;
+    if (request != ".B" && request != ".BR") continue;
+    std::string argument;
+    for (int i = 0; arguments >> std::quoted(argument); ++i) {
+      if (i % 2 == 0) bold.push_back(argument);
+    }
+  }
+  return bold;
+}
+
+// The manual page names the variable and every level's name, of every
+// family, as the variable takes it.
+TEST(ManualPage, NamesTheVariableAndEveryLevel) {
+  const std::string section = ManualPageSection("ENVIRONMENT");
+  ASSERT_NE(section, "") << "no ENVIRONMENT section in " MERSENNE_MANUAL_PAGE;
+  const std::vector<std::string> bold = BoldWords(section);
+  const auto names = [&bold](std::string_view word) {
+    return std::find(bold.begin(), bold.end(), word) != bold.end();
+  };
+  EXPECT_TRUE(names(kInstructionSetVariable));
+  for (const InstructionSet level : {kPlain, kScalar, kSsse3, kAvx2, kNeon}) {
+    EXPECT_TRUE(names(InstructionSetName(level))) << InstructionSetName(level);
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace mersenne
