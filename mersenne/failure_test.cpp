@@ -49,6 +49,18 @@ INSTANTIATE_TEST_SUITE_P(
                    "Exception EInOutError in module mersenne at 00000001.\r\n"
                    ".\r\n\r\n"}));
 
+// An empty message gets its full stop, whatever its view points at: here,
+// just past a full stop of another text.
+TEST(FailureReports, GiveAnEmptyMessageItsFullStop) {
+  constexpr std::string_view kAfterAFullStop = "Disk full.";
+  EXPECT_EQ(FormatFailureReport(FailureClass::EInOutError,
+                                kAfterAFullStop.substr(kAfterAFullStop.size()),
+                                "mersenne", 1)
+                .View(),
+            "Exception EInOutError in module mersenne at 00000001.\r\n"
+            ".\r\n\r\n");
+}
+
 // What does not fit in the report's 1024 bytes is left out rather than
 // written past the end: the text is cut within the module name.
 TEST(FailureReports, KeepWithinTheirRoom) {
