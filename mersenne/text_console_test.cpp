@@ -167,6 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
             ReadCase{"JustAboveTheRange", "2147483648", {}, true},
             ReadCase{"JustBelowTheRange", "-2147483649", {}, true},
             ReadCase{"FarOutOfRange", "99999999999999999999", {}, true},
+            // Of more than 16 bytes: the bulk reader leaves it whole.
+            ReadCase{"LongWordJustAboveTheRange",
+                     "1 00000000000000002147483648 3", {1}, true},
             ReadCase{"LettersAfterDigits", "12abc", {}, true},
             ReadCase{"DecimalComma", "1,5", {}, true},
             ReadCase{"DecimalPoint", "2.0", {}, true},
