@@ -214,6 +214,9 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"WriteToACharacterDevice", "3\n3 7 8\n\n",
                     FailureClass::EInOutError, kNoSpace, Prompts("3"),
                     true, 2},
+        FailureCase{"WriteOfTheElementsPrompt", "3\n3 7 8\n\n",
+                    FailureClass::EInOutError, kNoSpace, CountPrompt(),
+                    true, 1},
         // A pipe is written once, at the very end, after every read.
         FailureCase{"FinalFlushToAPipe", "1\n7\n\n", FailureClass::EInOutError,
                     kBrokenPipe, "", false, 0},
@@ -347,6 +350,20 @@ TEST(ReportFailures, NameTheStepThatFailed) {
       DialogueLineOf(first_number),
       LineOfTheCheck({"console.WriteShortTextSteps(", "count - k)}, word_of)",
                       "if (console.Failed())", "CheckInOut(console)"}));
+}
+
+// Each prompt's write step, checked where it stands.
+TEST(PromptFailures, NameThePromptThatFailed) {
+  const void* count_prompt = LocationWhenWriteFails("1\n7\n", 0);
+  const void* elements_prompt = LocationWhenWriteFails("1\n7\n", 1);
+  ASSERT_TRUE(count_prompt && elements_prompt);
+  EXPECT_NE(count_prompt, elements_prompt);
+  EXPECT_EQ(DialogueLineOf(count_prompt),
+            LineOfTheCheck({"ToOemText(kCountPrompt)", "console.EndWriteStep()",
+                            "CheckInOut(console)"}));
+  EXPECT_EQ(DialogueLineOf(elements_prompt),
+            LineOfTheCheck({"ToOemText(kElementsPromptAfterCount)",
+                            "console.EndWriteStep()", "CheckInOut(console)"}));
 }
 
 // The location a run reports when a read fails once `input` is used up.
