@@ -30,11 +30,12 @@ int RecordLoadBias(dl_phdr_info* info, std::size_t, void* load_bias) {
 
 }  // namespace
 
-std::string_view ExecutedPath(AuxiliaryValue auxiliary_value) {
+std::string_view ExecutedPath(AuxiliaryValue auxiliary_value,
+                              const char* executable_link) {
   // The kernel keeps the path it executed, whatever argv[0] says, and gives
   // its address as an integer; an old or unusual kernel may give none.
   const unsigned long executed = auxiliary_value(AT_EXECFN);
-  if (executed == 0) return LinkTarget("/proc/self/exe");
+  if (executed == 0) return LinkTarget(executable_link);
   // NOLINTNEXTLINE(performance-no-int-to-ptr)
   return reinterpret_cast<const char*>(executed);
 }

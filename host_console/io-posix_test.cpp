@@ -15,6 +15,9 @@ namespace {
 
 // What each call of the system gives, in turn: a count of bytes taken, or
 // -1 with an errno. The calls are free functions, so the script is shared.
+// As the system's, a call that succeeds leaves errno as it was: a script
+// begins with the errno of an earlier failure, which a loop that looks at
+// errno after a success would take for its own.
 struct Step {
   ssize_t result;
   int error = 0;
@@ -29,11 +32,13 @@ struct Script {
 };
 
 Script script;
+constexpr int kStaleError = EIO;
 
 void Begin(std::vector<Step> steps, int poll_error = 0) {
   script = Script();
   script.steps = std::move(steps);
   script.poll_error = poll_error;
+  errno = kStaleError;
 }
 
 ssize_t Perform(std::size_t size) {
@@ -43,8 +48,9 @@ ssize_t Perform(std::size_t size) {
     return -1;
   }
   const Step step = script.steps[script.next++];
+  if (step.result >= 0) return std::min<ssize_t>(step.result, size);
   errno = step.error;
-  return step.result < 0 ? -1 : std::min<ssize_t>(step.result, size);
+  return -1;
 }
 
 ssize_t FakeRead(int, void* buffer, size_t size) {

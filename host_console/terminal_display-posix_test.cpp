@@ -33,6 +33,9 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"xx_XX.Utf-8", true}, NameCase{"C", false},
                     NameCase{"", false}, NameCase{"ru_RU.KOI8-R", false},
                     NameCase{"ru_RU.CP1251", false},
+                    // As long as one of the two names, and neither.
+                    NameCase{"ru_RU.CP866", false},
+                    NameCase{"en_US.UTF-7", false}, NameCase{"C.UTF7", false},
                     NameCase{"UTF-8", false},  // no character set part
                     NameCase{"de_DE@euro.UTF-8x", false}));
 

@@ -352,5 +352,80 @@ INSTANTIATE_TEST_SUITE_P(Levels, BulkReadLevels,
                            return std::string(InstructionSetName(info.param));
                          });
 
+// The edges of a window and of the room for values, where what one window
+// leaves to the next and the last slot that has room for a window's words
+// decide.
+//
+// A sign as a window's last byte and a window of plain words after it: the
+// window after the sign has nothing that stops a read of its own, yet the
+// sign's word is a lone sign.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    WindowEdges, BulkReadCases,
+    testing::Combine(
+        testing::Values(
+            BulkCase{"SignAtTheEndOfAWindowBeforePlainWords",
+                     std::string(63, ' ') + "- " + Repeated("7 ", 40), 0},
+            BulkCase{"SignAtTheEndOfTheSecondWindowBeforePlainWords",
+                     Repeated("1 ", 32) + std::string(63, ' ') + "- " +
+                         Repeated("7 ", 40),
+                     32},
+            BulkCase{"PlusAtTheEndOfAWindowBeforePlainWords",
+                     std::string(63, '\n') + "+ " + Repeated("7 ", 40), 0},
+            BulkCase{"SignedWordOverAWindowsEdgeBeforePlainWords",
+                     std::string(63, ' ') + "-7 " + Repeated("7 ", 40), 41}),
+        testing::ValuesIn(BulkLevels())),
+    [](const auto& info) {
+      return std::get<0>(info.param).name + "_" +
+             std::string(InstructionSetName(std::get<1>(info.param)));
+    });
+// clang-format on
+
+struct RoomCase {
+  std::string name;
+  std::string word;  // repeated, with its separator
+};
+
+void PrintTo(const RoomCase& c, std::ostream* os) { *os << c.name; }
+
+class BulkReadRoom
+    : public testing::TestWithParam<std::tuple<RoomCase, InstructionSet>> {};
+
+// With room for fewer values than the input has words, a read fills the
+// room and writes nothing past it, for every room up to a few windows'
+// words: the values after the room's end are the caller's.
+TEST_P(BulkReadRoom, FillsTheRoomAndNothingPastIt) {
+  const auto& [c, level] = GetParam();
+  constexpr std::size_t kMostRoom = 200;
+  constexpr std::size_t kGuard = 64;
+  constexpr std::int32_t kUntouched = -99;
+  const std::string input = Repeated(c.word, kMostRoom + 50);
+  const std::vector<SimpleRead> simple = ReadOneByOne(input);
+  for (std::size_t room = 1; room <= kMostRoom; ++room) {
+    SCOPED_TRACE(room);
+    std::vector<std::int32_t> values(room + kGuard, kUntouched);
+    const BulkRead bulk = ReadBulk(level, input, std::span(values).first(room));
+    ASSERT_EQ(bulk.values, room);
+    EXPECT_EQ(bulk.consumed, simple[room - 1].consumed);
+    EXPECT_EQ(values[room - 1], simple[room - 1].value);
+    for (std::size_t i = room; i < values.size(); ++i) {
+      ASSERT_EQ(values[i], kUntouched) << "value " << i << " past the room";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, BulkReadRoom,
+    testing::Combine(
+        testing::Values(RoomCase{"OneDigit", "7 "},
+                        RoomCase{"TwoDigitsOnLines", "12\n"},
+                        RoomCase{"SignedSevenDigits", "-1234567\t"},
+                        RoomCase{"SixteenBytes", "+000000000000042 "}),
+        testing::ValuesIn(BulkLevels())),
+    [](const auto& info) {
+      return std::get<0>(info.param).name + "_" +
+             std::string(InstructionSetName(std::get<1>(info.param)));
+    });
+
 }  // namespace
 }  // namespace mersenne

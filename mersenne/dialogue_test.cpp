@@ -12,11 +12,13 @@
 
 #include "host_console/failure_site.h"
 #include "mersenne/failure.h"
+#include "mersenne/instruction_sets.h"
 #ifdef MERSENNE_ADDR2LINE
 #include "tests/support/code_location.h"
 #endif
 #include "tests/support/expected_output.h"
 #include "tests/support/fake_standard_streams.h"
+#include "tests/support/repeated_text.h"
 
 namespace mersenne {
 namespace {
@@ -27,6 +29,7 @@ using test_support::CountPrompt;
 using test_support::ElementsPrompt;
 using test_support::NoneFound;
 using test_support::Prompts;
+using test_support::Repeated;
 using test_support::Report;
 
 struct RunCase {
@@ -211,12 +214,25 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"WriteToACharacterDevice", "3\n3 7 8\n\n",
                     FailureClass::EInOutError, kNoSpace, Prompts("3"),
                     true, 2},
+        FailureCase{"WriteOfTheElementsPrompt", "3\n3 7 8\n\n",
+                    FailureClass::EInOutError, kNoSpace, CountPrompt(),
+                    true, 1},
         // A pipe is written once, at the very end, after every read.
         FailureCase{"FinalFlushToAPipe", "1\n7\n\n", FailureClass::EInOutError,
                     kBrokenPipe, "", false, 0},
         FailureCase{"ReadOfTheCount", "", FailureClass::EInOutError,
                     kIsADirectory, CountPrompt(), false,
                     std::numeric_limits<std::size_t>::max(), kIsADirectory},
+        // The input ends with the last number's blank, then its line, and
+        // a read fails in the skip of the rest of the line, or in the wait
+        // for Enter.
+        FailureCase{"ReadOfTheLastNumbersLine", "1\n7 ",
+                    FailureClass::EInOutError, kIoError,
+                    Prompts("1") + Report("7 "), false,
+                    std::numeric_limits<std::size_t>::max(), kIoError},
+        FailureCase{"ReadOfTheEnter", "1\n7\n", FailureClass::EInOutError,
+                    kIoError, Prompts("1") + Report("7 "), false,
+                    std::numeric_limits<std::size_t>::max(), kIoError},
         // Every byte is delivered; the system reports an error of its
         // writes at the close.
         FailureCase{"CloseOfTheOutput", "1\n7\n\n", FailureClass::EInOutError,
@@ -224,6 +240,39 @@ INSTANTIATE_TEST_SUITE_P(
                     std::numeric_limits<std::size_t>::max(), {}, kIoError}),
     [](const auto& info) { return info.param.name; });
 // clang-format on
+
+// The run at each level of the reader, on inputs where the reader's windows
+// and its room for values have their edges.
+class DialogueAtEachLevel : public testing::TestWithParam<InstructionSet> {};
+
+// A sign alone as the last byte of a window, with a window of plain words
+// after it, is no number.
+TEST_P(DialogueAtEachLevel, FailOnASignAloneAtAWindowsEnd) {
+  FakeStandardStreams streams("3\n" + std::string(63, ' ') + "- " +
+                              Repeated("7 ", 40));
+  TextConsole console(streams, GetParam());
+  const std::optional<Failure> failure = RunDialogue(console);
+  ASSERT_NE(failure, std::nullopt) << "the run ended normally";
+  EXPECT_EQ(failure->failure_class, FailureClass::EInOutError);
+  EXPECT_EQ(failure->error, kInvalid);
+  console.Flush();
+  EXPECT_EQ(streams.Output(), Prompts("3"));
+}
+
+// One number more than the count, which is one short of a window's words:
+// the count's numbers are read, and the one after them is not.
+TEST_P(DialogueAtEachLevel, ReadNoMoreNumbersThanTheCount) {
+  FakeStandardStreams streams("63\n" + Repeated("7 ", 64));
+  TextConsole console(streams, GetParam());
+  EXPECT_EQ(RunDialogue(console), std::nullopt);
+  EXPECT_EQ(streams.Output(), Prompts("63") + Report(Repeated("7 ", 63)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, DialogueAtEachLevel,
+                         testing::ValuesIn(SupportedInstructionSets()),
+                         [](const auto& info) {
+                           return std::string(InstructionSetName(info.param));
+                         });
 
 std::optional<Failure> RunOn(const std::string& input) {
   FakeStandardStreams streams(input);
@@ -301,6 +350,43 @@ TEST(ReportFailures, NameTheStepThatFailed) {
       DialogueLineOf(first_number),
       LineOfTheCheck({"console.WriteShortTextSteps(", "count - k)}, word_of)",
                       "if (console.Failed())", "CheckInOut(console)"}));
+}
+
+// Each prompt's write step, checked where it stands.
+TEST(PromptFailures, NameThePromptThatFailed) {
+  const void* count_prompt = LocationWhenWriteFails("1\n7\n", 0);
+  const void* elements_prompt = LocationWhenWriteFails("1\n7\n", 1);
+  ASSERT_TRUE(count_prompt && elements_prompt);
+  EXPECT_NE(count_prompt, elements_prompt);
+  EXPECT_EQ(DialogueLineOf(count_prompt),
+            LineOfTheCheck({"ToOemText(kCountPrompt)", "console.EndWriteStep()",
+                            "CheckInOut(console)"}));
+  EXPECT_EQ(DialogueLineOf(elements_prompt),
+            LineOfTheCheck({"ToOemText(kElementsPromptAfterCount)",
+                            "console.EndWriteStep()", "CheckInOut(console)"}));
+}
+
+// The location a run reports when a read fails once `input` is used up.
+const void* LocationWhenReadFails(const std::string& input) {
+  test_support::FakeStandardStreams streams(input);
+  streams.FailReadsAtEnd(std::make_error_code(std::errc::io_error));
+  TextConsole console(streams);
+  const std::optional<Failure> failure = RunDialogue(console);
+  return failure ? failure->location : nullptr;
+}
+
+// The two skips that end the run, each checked where it stands.
+TEST(ClosingSkipFailures, NameTheSkipThatFailed) {
+  const void* rest_of_line = LocationWhenReadFails("1\n7 ");
+  const void* enter = LocationWhenReadFails("1\n7\n");
+  ASSERT_TRUE(rest_of_line && enter);
+  EXPECT_NE(rest_of_line, enter);
+  EXPECT_EQ(DialogueLineOf(rest_of_line),
+            LineOfTheCheck({"WriteReport(console)", "console.SkipLine()",
+                            "CheckInOut(console)"}));
+  EXPECT_EQ(DialogueLineOf(enter),
+            LineOfTheCheck({"console.SkipLine()", "CheckInOut(console)",
+                            "console.SkipLine()", "CheckInOut(console)"}));
 }
 
 }  // namespace

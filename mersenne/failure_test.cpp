@@ -49,6 +49,18 @@ INSTANTIATE_TEST_SUITE_P(
                    "Exception EInOutError in module mersenne at 00000001.\r\n"
                    ".\r\n\r\n"}));
 
+// An empty message gets its full stop, whatever its view points at: here,
+// just past a full stop of another text.
+TEST(FailureReports, GiveAnEmptyMessageItsFullStop) {
+  constexpr std::string_view kAfterAFullStop = "Disk full.";
+  EXPECT_EQ(FormatFailureReport(FailureClass::EInOutError,
+                                kAfterAFullStop.substr(kAfterAFullStop.size()),
+                                "mersenne", 1)
+                .View(),
+            "Exception EInOutError in module mersenne at 00000001.\r\n"
+            ".\r\n\r\n");
+}
+
 // What does not fit in the report's 1024 bytes is left out rather than
 // written past the end: the text is cut within the module name.
 TEST(FailureReports, KeepWithinTheirRoom) {
@@ -83,6 +95,22 @@ INSTANTIATE_TEST_SUITE_P(
                     MessageCase{ProgramError::kRangeCheckError,
                                 "Range check error"},
                     MessageCase{ProgramError::kOutOfMemory, "Out of memory"}));
+
+// The address that a call of it returns to, as a check takes it.
+[[gnu::noinline]] const void* ReturnAddress() {
+  return __builtin_return_address(0);
+}
+
+// The location of a call lies within the call's own instruction, which ends
+// where the call returns to: were it the return address itself, a call that
+// ends its function would be named by the code after it.
+TEST(CallSite, LiesWithinTheCallItIsTakenFrom) {
+  constexpr std::ptrdiff_t kLongestInstruction = 15;  // x86's; others' less
+  const auto* const returned = static_cast<const char*>(ReturnAddress());
+  const auto* const site = static_cast<const char*>(CallSite(returned));
+  EXPECT_LT(site, returned);
+  EXPECT_GE(site, returned - kLongestInstruction);
+}
 
 }  // namespace
 }  // namespace mersenne

@@ -2,48 +2,94 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#elif defined(__aarch64__)
+#include <asm/hwcap.h>
+#include <sys/auxv.h>
+#endif
 
 namespace mersenne {
 namespace {
 
-// The levels of this processor's family, plainest first, and the best of
-// them that this processor has.
+// The levels of this processor's family, plainest first.
 #if defined(__x86_64__) || defined(__i386__)
 constexpr std::array kLevels = {InstructionSet::kPlain, InstructionSet::kScalar,
                                 InstructionSet::kSsse3, InstructionSet::kAvx2};
 
-InstructionSet DetectInstructionSet() {
-  // The compiler's run-time check also asks the system whether it saves the
-  // vector registers that a level needs.
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-      __builtin_cpu_supports("bmi2")) {
-    return InstructionSet::kAvx2;
-  }
-  if (__builtin_cpu_supports("sse2") && __builtin_cpu_supports("ssse3")) {
-    return InstructionSet::kSsse3;
-  }
-  return InstructionSet::kScalar;
+// The state components of XCR0 that the AVX registers need saved: the
+// SSE registers' and the upper halves of the AVX ones.
+constexpr std::uint64_t kSseAndAvxState = 0x6;
+
+std::uint64_t SavedState() {
+  std::uint32_t low = 0;
+  std::uint32_t high = 0;
+  __asm__ volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+  return (std::uint64_t{high} << 32) | low;
 }
 #elif defined(__aarch64__)
 constexpr std::array kLevels = {InstructionSet::kPlain, InstructionSet::kScalar,
                                 InstructionSet::kNeon};
-
-// Every AArch64 processor has NEON (Advanced SIMD), and Linux saves its
-// registers.
-InstructionSet DetectInstructionSet() { return InstructionSet::kNeon; }
 #else
 constexpr std::array kLevels = {InstructionSet::kPlain,
                                 InstructionSet::kScalar};
-
-InstructionSet DetectInstructionSet() { return InstructionSet::kScalar; }
 #endif
 
 }  // namespace
 
+#if defined(__x86_64__) || defined(__i386__)
+ProcessorIdentification IdentifyProcessor() {
+  ProcessorIdentification processor;
+  unsigned eax = 0;
+  unsigned ebx = 0;
+  unsigned ecx = 0;
+  unsigned edx = 0;
+  // Each leaf is read only when the processor has it: above its highest
+  // leaf, a processor gives that leaf's bits instead.
+  if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0) {
+    processor.leaf1_ecx = ecx;
+  }
+  if (__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) != 0) {
+    processor.leaf7_ebx = ebx;
+  }
+  // XGETBV is an illegal instruction until the system enables it.
+  if ((processor.leaf1_ecx & bit_OSXSAVE) != 0) processor.xcr0 = SavedState();
+  return processor;
+}
+
+InstructionSet BestInstructionSetOf(const ProcessorIdentification& processor) {
+  // SSSE3 came after SSE2 and SSE3: a processor that has it has them.
+  if ((processor.leaf1_ecx & bit_SSSE3) == 0) return InstructionSet::kScalar;
+  // XCR0 is 0 where the system has not enabled XGETBV.
+  const bool avx_saved = (processor.xcr0 & kSseAndAvxState) == kSseAndAvxState;
+  constexpr std::uint32_t kAvx2AndBmi = bit_AVX2 | bit_BMI | bit_BMI2;
+  if (!avx_saved || (processor.leaf7_ebx & kAvx2AndBmi) != kAvx2AndBmi) {
+    return InstructionSet::kSsse3;
+  }
+  return InstructionSet::kAvx2;
+}
+#elif defined(__aarch64__)
+ProcessorIdentification IdentifyProcessor() { return {getauxval(AT_HWCAP)}; }
+
+// Linux gives Advanced SIMD (NEON) as a capability only where it saves its
+// registers.
+InstructionSet BestInstructionSetOf(const ProcessorIdentification& processor) {
+  if ((processor.hwcap & HWCAP_ASIMD) != 0) return InstructionSet::kNeon;
+  return InstructionSet::kScalar;
+}
+#else
+ProcessorIdentification IdentifyProcessor() { return {}; }
+
+InstructionSet BestInstructionSetOf(const ProcessorIdentification&) {
+  return InstructionSet::kScalar;
+}
+#endif
+
 InstructionSet BestInstructionSet() {
-  static const InstructionSet best = DetectInstructionSet();
+  static const InstructionSet best = BestInstructionSetOf(IdentifyProcessor());
   return best;
 }
 

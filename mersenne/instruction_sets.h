@@ -1,6 +1,7 @@
 #ifndef MERSENNE_MERSENNE_INSTRUCTION_SETS_H_
 #define MERSENNE_MERSENNE_INSTRUCTION_SETS_H_
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -16,9 +17,35 @@ namespace mersenne {
 // the plain and the scalar level alone.
 enum class InstructionSet { kPlain, kScalar, kSsse3, kAvx2, kNeon };
 
-// The highest level that this processor and its system support, found at the
-// first call and the same for the whole run: kScalar on a processor with
-// no vector level.
+// What a processor and its system report of the levels it has.
+#if defined(__x86_64__) || defined(__i386__)
+// The feature bits of CPUID leaf 1's ECX and leaf 7's EBX (subleaf 0), each
+// 0 where the processor has no such leaf, and the state components that the
+// system saves, XCR0 as XGETBV reads it, 0 where the system has not enabled
+// XGETBV (OSXSAVE, bit 27 of leaf 1's ECX, clear).
+struct ProcessorIdentification {
+  std::uint32_t leaf1_ecx = 0;
+  std::uint32_t leaf7_ebx = 0;
+  std::uint64_t xcr0 = 0;
+};
+#elif defined(__aarch64__)
+// The hardware capabilities that Linux gives the program (AT_HWCAP).
+struct ProcessorIdentification {
+  unsigned long hwcap = 0;
+};
+#else
+struct ProcessorIdentification {};
+#endif
+
+// What this processor and its system report.
+ProcessorIdentification IdentifyProcessor();
+
+// The highest level that a processor with this identification has, with the
+// system's support for its registers: kScalar with no vector level.
+InstructionSet BestInstructionSetOf(const ProcessorIdentification& processor);
+
+// The highest level of this processor, BestInstructionSetOf what it
+// reports, found at the first call and the same for the whole run.
 InstructionSet BestInstructionSet();
 
 // Every level up to the best, lowest first: the levels a test can run

@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <fstream>
+#include <iomanip>
 #include <ostream>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <cpuid.h>
-#elif defined(__aarch64__)
+#if defined(__aarch64__)
 #include <asm/hwcap.h>
 #include <sys/auxv.h>
 #endif
@@ -31,39 +34,26 @@ struct ChoiceCase {
   InstructionSet chosen;
 };
 
-// The levels this processor has, plainest first, as its identification
-// gives them, read here apart from the program's detection; every level of
-// its family; and the choices of a level among them, where a level of
-// another family is no choice. On x86: the feature bits of CPUID leaves 1 and
-// 7, and whether the system saves the AVX registers (XGETBV). On AArch64: the
-// system's hardware capabilities.
+// The levels this processor has, plainest first, as the compiler's own
+// run-time check gives them, apart from the program's detection; every level
+// of its family; and the choices of a level among them, where a level of
+// another family is no choice. On x86 the compiler's check asks the system,
+// too, whether it saves the AVX registers. On AArch64: the system's hardware
+// capabilities.
 #if defined(__x86_64__) || defined(__i386__)
 constexpr std::array kFamilyLevels = {kPlain, kScalar, kSsse3, kAvx2};
 
 std::vector<InstructionSet> LevelsByIdentification() {
+  __builtin_cpu_init();
   std::vector<InstructionSet> levels = {kPlain, kScalar};
-  unsigned eax = 0;
-  unsigned ebx = 0;
-  unsigned ecx = 0;
-  unsigned edx = 0;
-  if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0) return levels;
-  const bool ssse3 = (edx & bit_SSE2) != 0 && (ecx & bit_SSSE3) != 0;
-  bool avx_saved = false;
-  if ((ecx & bit_OSXSAVE) != 0 && (ecx & bit_AVX) != 0) {
-    unsigned low = 0;
-    unsigned high = 0;
-    __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
-    constexpr unsigned kSseAndAvxState = 0x6;
-    avx_saved = (low & kSseAndAvxState) == kSseAndAvxState;
+  if (!__builtin_cpu_supports("sse2") || !__builtin_cpu_supports("ssse3")) {
+    return levels;
   }
-  unsigned leaf7_ebx = 0;
-  if (__get_cpuid_count(7, 0, &eax, &leaf7_ebx, &ecx, &edx) == 0) {
-    leaf7_ebx = 0;
+  levels.push_back(kSsse3);
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+      __builtin_cpu_supports("bmi2")) {
+    levels.push_back(kAvx2);
   }
-  constexpr unsigned kAvx2AndBmi = bit_AVX2 | bit_BMI | bit_BMI2;
-  const bool avx2 = avx_saved && (leaf7_ebx & kAvx2AndBmi) == kAvx2AndBmi;
-  if (ssse3 || avx2) levels.push_back(kSsse3);
-  if (avx2) levels.push_back(kAvx2);
   return levels;
 }
 
@@ -114,6 +104,84 @@ TEST(InstructionSets, EachLevelIsNamedByItsName) {
   }
 }
 
+// What real processors report, each with the level it has.
+struct ProcessorCase {
+  std::string name;
+  ProcessorIdentification identification;
+  InstructionSet best;
+};
+
+void PrintTo(const ProcessorCase& c, std::ostream* os) { *os << c.name; }
+
+class Processors : public testing::TestWithParam<ProcessorCase> {};
+
+TEST_P(Processors, HaveTheLevelOfWhatTheyReport) {
+  EXPECT_EQ(BestInstructionSetOf(GetParam().identification), GetParam().best);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// CPUID leaf 1's ECX, leaf 7's EBX, and XCR0 as Linux sets it (Skylake-X's
+// with the AVX-512 state and the protection keys'). Haswell's leaf 1 with
+// OSXSAVE clear is that of a system that has not enabled XSAVE (Linux booted
+// with noxsave); with XCR0 of the SSE state alone, that of a hypervisor that
+// saves no AVX registers; and a hypervisor may hide AVX2, BMI1 or BMI2 from its
+// guests.
+constexpr std::uint32_t kOsXsave = 1U << 27;
+constexpr std::uint64_t kSseStateAlone = 0x3;  // x87 and SSE
+constexpr std::uint64_t kAvxState = 0x7;       // and the AVX registers
+constexpr std::uint32_t kHaswellLeaf1Ecx = 0x7FFAFBFF;
+constexpr std::uint32_t kHaswellLeaf7Ebx = 0x000027AB;
+constexpr std::uint32_t kBmi1Feature = 1U << 3;
+constexpr std::uint32_t kAvx2Feature = 1U << 5;
+constexpr std::uint32_t kBmi2Feature = 1U << 8;
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Reports, Processors,
+    testing::Values(
+        ProcessorCase{"NoCpuid", {}, kScalar},
+        ProcessorCase{"Pentium4Prescott", {0x0000441D, 0, 0}, kScalar},
+        ProcessorCase{"Athlon64", {0x00000001, 0, 0}, kScalar},
+        ProcessorCase{"Core2Conroe", {0x0000E3BD, 0, 0}, kSsse3},
+        ProcessorCase{"SandyBridge", {0x1FBAE3FF, 0, kAvxState}, kSsse3},
+        ProcessorCase{"Haswell",
+                      {kHaswellLeaf1Ecx, kHaswellLeaf7Ebx, kAvxState}, kAvx2},
+        ProcessorCase{"Zen", {0x7ED8320B, 0x209C01A9, kAvxState}, kAvx2},
+        ProcessorCase{"SkylakeX", {0x7FFEFBFF, 0xD39FFFFB, 0x2E7}, kAvx2},
+        ProcessorCase{"HaswellWithoutXsaveEnabled",
+                      {kHaswellLeaf1Ecx & ~kOsXsave, kHaswellLeaf7Ebx, 0},
+                      kSsse3},
+        ProcessorCase{"HaswellWithAvxStateNotSaved",
+                      {kHaswellLeaf1Ecx, kHaswellLeaf7Ebx, kSseStateAlone},
+                      kSsse3},
+        ProcessorCase{"HaswellWithAvx2Hidden",
+                      {kHaswellLeaf1Ecx, kHaswellLeaf7Ebx & ~kAvx2Feature,
+                       kAvxState}, kSsse3},
+        ProcessorCase{"HaswellWithBmi1Hidden",
+                      {kHaswellLeaf1Ecx, kHaswellLeaf7Ebx & ~kBmi1Feature,
+                       kAvxState}, kSsse3},
+        ProcessorCase{"HaswellWithBmi2Hidden",
+                      {kHaswellLeaf1Ecx, kHaswellLeaf7Ebx & ~kBmi2Feature,
+                       kAvxState}, kSsse3}),
+    [](const auto& info) { return info.param.name; });
+// clang-format on
+#elif defined(__aarch64__)
+// AT_HWCAP: a Cortex-A72 without the cryptographic extensions (FP, ASIMD,
+// EVTSTRM, CRC32, CPUID), a Neoverse N1, and systems that give no Advanced
+// SIMD.
+INSTANTIATE_TEST_SUITE_P(
+    Reports, Processors,
+    testing::Values(ProcessorCase{"CortexA72", {0x887}, kNeon},
+                    ProcessorCase{"NeoverseN1", {0x10119FFF}, kNeon},
+                    ProcessorCase{"FloatingPointAlone", {HWCAP_FP}, kScalar},
+                    ProcessorCase{"NoCapabilities", {0}, kScalar}),
+    [](const auto& info) { return info.param.name; });
+#else
+INSTANTIATE_TEST_SUITE_P(Reports, Processors,
+                         testing::Values(ProcessorCase{"Any", {}, kScalar}),
+                         [](const auto& info) { return info.param.name; });
+#endif
+
 void PrintTo(const ChoiceCase& c, std::ostream* os) {
   *os << (c.value == nullptr ? "no value" : c.value) << ", best "
       << InstructionSetName(c.best);
@@ -129,6 +197,52 @@ TEST_P(InstructionSetChoice, NeverAboveTheBest) {
 
 INSTANTIATE_TEST_SUITE_P(Values, InstructionSetChoice,
                          testing::ValuesIn(kChoiceCases));
+
+#ifdef MERSENNE_MANUAL_PAGE
+// The section of the manual page that begins with `heading`, up to the next.
+std::string ManualPageSection(const std::string& heading) {
+  std::ifstream file(MERSENNE_MANUAL_PAGE);
+  std::stringstream page;
+  page << file.rdbuf();
+  const std::string text = page.str();
+  const std::size_t start = text.find("\n.SH " + heading + "\n");
+  if (start == std::string::npos) return {};
+  return text.substr(start, text.find("\n.SH ", start + 1) - start);
+}
+
+// The words that a section sets in bold: those of its .B lines, and every
+// other argument of its .BR lines, from the first.
+std::vector<std::string> BoldWords(const std::string& section) {
+  std::vector<std::string> bold;
+  std::istringstream lines(section);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream arguments(line);
+    std::string request;
+    arguments >> request;
+    if (request != ".B" && request != ".BR") continue;
+    std::string argument;
+    for (int i = 0; arguments >> std::quoted(argument); ++i) {
+      if (i % 2 == 0) bold.push_back(argument);
+    }
+  }
+  return bold;
+}
+
+// The manual page names the variable and every level's name, of every
+// family, as the variable takes it.
+TEST(ManualPage, NamesTheVariableAndEveryLevel) {
+  const std::string section = ManualPageSection("ENVIRONMENT");
+  ASSERT_NE(section, "") << "no ENVIRONMENT section in " MERSENNE_MANUAL_PAGE;
+  const std::vector<std::string> bold = BoldWords(section);
+  const auto names = [&bold](std::string_view word) {
+    return std::find(bold.begin(), bold.end(), word) != bold.end();
+  };
+  EXPECT_TRUE(names(kInstructionSetVariable));
+  for (const InstructionSet level : {kPlain, kScalar, kSsse3, kAvx2, kNeon}) {
+    EXPECT_TRUE(names(InstructionSetName(level))) << InstructionSetName(level);
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace mersenne

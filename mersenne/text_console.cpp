@@ -10,6 +10,14 @@
 #include "mersenne/failure.h"
 #include "mersenne/input_bytes.h"
 
+#ifdef MERSENNE_ADDRESS_SANITIZER
+#include <sanitizer/asan_interface.h>
+#else
+#define ASAN_POISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
+#define ASAN_UNPOISON_MEMORY_REGION(address, size) \
+  ((void)(address), (void)(size))
+#endif
+
 namespace mersenne {
 namespace {
 
@@ -37,6 +45,21 @@ TextConsole::TextConsole(host_console::StandardStreams& streams,
       output_is_character_device_(streams.OutputIsCharacterDevice()),
       read_bulk_(BulkReaderFor(level)) {
   Input()[input_size_] = kBulkInputEnd;
+  GuardTheRooms();
+}
+
+#ifdef MERSENNE_ADDRESS_SANITIZER
+// The memory of an object on the stack is used again by others once it is
+// gone.
+TextConsole::~TextConsole() {
+  ASAN_UNPOISON_MEMORY_REGION(input_.data(), input_.size());
+}
+#endif
+
+void TextConsole::GuardTheRooms() {
+  ASAN_POISON_MEMORY_REGION(input_.data(), kInputGuard);
+  const char* const room_end = Input() + input_size_ + kBulkInputAfter;
+  ASAN_POISON_MEMORY_REGION(room_end, input_.data() + input_.size() - room_end);
 }
 
 void TextConsole::WriteText(std::string_view console_text) {
@@ -179,21 +202,23 @@ int TextConsole::PeekByte() {
 
 bool TextConsole::FillInput() {
   if (input_ended_) return false;
+  ASAN_UNPOISON_MEMORY_REGION(Input(), kBufferSize + kBulkInputAfter);
   const host_console::ReadResult result = streams_.Read({Input(), kBufferSize});
+  const bool filled = !result.error && result.size != 0;
+  if (filled) {
+    consumed_before_input_ += input_size_;
+    input_position_ = 0;
+    input_size_ = result.size;
+    Input()[input_size_] = kBulkInputEnd;
+    bulk_cursor_ = {};
+  }
+  GuardTheRooms();
   if (result.error) {
     Fail(result.error);
-    return false;
-  }
-  if (result.size == 0) {
+  } else if (result.size == 0) {
     input_ended_ = true;
-    return false;
   }
-  consumed_before_input_ += input_size_;
-  input_position_ = 0;
-  input_size_ = result.size;
-  Input()[input_size_] = kBulkInputEnd;
-  bulk_cursor_ = {};
-  return true;
+  return filled;
 }
 
 void TextConsole::Fail(std::error_code error) {

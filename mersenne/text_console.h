@@ -16,6 +16,16 @@
 #include "mersenne/decimal.h"
 #include "mersenne/instruction_sets.h"
 
+// Whether AddressSanitizer watches this build's memory: GCC says so in a
+// macro, clang as a feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define MERSENNE_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MERSENNE_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace mersenne {
 
 // A console text of at most kRoom bytes, kept in a block of kRoom so that
@@ -41,6 +51,9 @@ class TextConsole {
   // Plain words are read many at a time by the bulk reader of `level`.
   explicit TextConsole(host_console::StandardStreams& streams,
                        InstructionSet level = ChosenInstructionSet());
+#ifdef MERSENNE_ADDRESS_SANITIZER
+  ~TextConsole();
+#endif
   TextConsole(const TextConsole&) = delete;
   TextConsole& operator=(const TextConsole&) = delete;
 
@@ -127,6 +140,13 @@ class TextConsole {
 
  private:
   static constexpr std::size_t kBufferSize = std::size_t{64} * 1024;
+#ifdef MERSENNE_ADDRESS_SANITIZER
+  static constexpr std::size_t kInputGuard = 64;
+  static constexpr std::size_t kInputGuardAlignment = kInputGuard;
+#else
+  static constexpr std::size_t kInputGuard = 0;
+  static constexpr std::size_t kInputGuardAlignment = alignof(char);
+#endif
   static constexpr int kEndOfInput = -1;
   static constexpr std::size_t kLongestWord = 32;
 
@@ -187,11 +207,21 @@ class TextConsole {
   // The input's bytes stand in `input_` after room for what the bulk reader
   // looks at before them, and are followed by its end byte and room for
   // what it looks at after them.
-  char* Input() { return input_.data() + kBulkInputBefore; }
+  char* Input() { return input_.data() + kInputGuard + kBulkInputBefore; }
+  // Under AddressSanitizer, all of `input_` but the input and the rooms
+  // around it is poisoned, so that a read of it is reported: the rooms are
+  // all that the bulk reader may look at beyond the input. The guards at
+  // both ends are poisoned for good, so that a read beyond the rooms of a
+  // full buffer meets them rather than the console's other members.
+  void GuardTheRooms();
 
   const BulkReader read_bulk_;
   BulkCursor bulk_cursor_;
-  std::array<char, kBulkInputBefore + kBufferSize + kBulkInputAfter> input_{};
+  // Aligned on a whole number of AddressSanitizer's granules, so that each
+  // byte of the guard before the input can be poisoned.
+  alignas(kInputGuardAlignment)
+      std::array<char, kInputGuard + kBulkInputBefore + kBufferSize +
+                           kBulkInputAfter + kInputGuard> input_{};
   // The bytes of the buffers before this one, for InputConsumed alone: by it
   // the tests and the fuzz target hold the bulk reader to stop where single
   // reads stop, across refills. It costs an addition per refill.

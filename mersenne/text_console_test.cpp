@@ -167,6 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
             ReadCase{"JustAboveTheRange", "2147483648", {}, true},
             ReadCase{"JustBelowTheRange", "-2147483649", {}, true},
             ReadCase{"FarOutOfRange", "99999999999999999999", {}, true},
+            // Of more than 16 bytes: the bulk reader leaves it whole.
+            ReadCase{"LongWordJustAboveTheRange",
+                     "1 00000000000000002147483648 3", {1}, true},
             ReadCase{"LettersAfterDigits", "12abc", {}, true},
             ReadCase{"DecimalComma", "1,5", {}, true},
             ReadCase{"DecimalPoint", "2.0", {}, true},
@@ -501,7 +504,7 @@ TEST_P(WritesAfterAFailure, AreDropped) {
   console.WriteInteger(12);
   console.WriteChar(' ');
   console.EndWriteStep();
-  console.ReadInteger();
+  EXPECT_EQ(console.ReadInteger(), 0);
   EXPECT_EQ(console.Error(), c.error);
   console.WriteInteger(-345);
   console.WriteChar(' ');
@@ -527,6 +530,97 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"OfAWrite", "1", true, 1, kNoSpace, "prompt "}),
     [](const auto& info) { return info.param.name; });
 // clang-format on
+
+// The output buffer's size, which the console does not give.
+constexpr std::size_t kOutputBuffer = std::size_t{64} * 1024;
+
+// Near the output buffer's end, the longest number and short texts of every
+// size are written whole, however few bytes the buffer has left, and the
+// buffer is delivered when it is full: the inline writes test the room for
+// all the bytes they copy, and copy none past the buffer.
+TEST(WritesAtTheBuffersEnd, DeliverEveryByteOnce) {
+  for (std::size_t text_size = 1; text_size <= ShortText::kRoom; ++text_size) {
+    for (std::size_t left = 0; left <= 2 * ShortText::kRoom; ++left) {
+      SCOPED_TRACE(testing::Message()
+                   << "text of " << text_size << ", " << left << " bytes left");
+      FakeStandardStreams streams("");
+      TextConsole console(streams);
+      const std::string fill(kOutputBuffer - left, 'f');
+      const std::string text(text_size, 't');
+      console.WriteText(fill);
+      console.WriteInteger(kMin);
+      const std::vector<std::int32_t> steps(4);
+      console.WriteShortTextSteps(
+          steps, [word = ShortTextOf(text)](std::int32_t) -> const ShortText& {
+            return word;
+          });
+      console.WriteInteger(kMin);
+      console.Flush();
+      const std::string written =
+          fill + "-2147483648" + text + text + text + text + "-2147483648";
+      ASSERT_EQ(streams.Output(), written);
+      // A file is given the buffer when it is full, and the rest at the
+      // flush.
+      const std::vector<std::string>& writes = streams.Writes();
+      ASSERT_LE(writes.size(), 2U);
+      EXPECT_EQ(writes.front().size(), std::min(kOutputBuffer, written.size()));
+    }
+  }
+}
+
+// The bytes consumed count those of every buffer read before, whichever way
+// the words are read.
+TEST(InputConsumed, CountsTheBytesOfEveryBuffer) {
+  const std::string input = "12 -3 +45 6 78 9";
+  for (const std::size_t read_size : {1, 3, 7}) {
+    SCOPED_TRACE(read_size);
+    FakeStandardStreams one_by_one_streams(input);
+    one_by_one_streams.SetReadSize(read_size);
+    TextConsole one_by_one(one_by_one_streams);
+    while (!one_by_one.InputHasEnded()) one_by_one.ReadInteger();
+    EXPECT_EQ(one_by_one.InputConsumed(), input.size());
+    FakeStandardStreams streams(input);
+    streams.SetReadSize(read_size);
+    TextConsole console(streams);
+    std::vector<std::int32_t> values(10);
+    EXPECT_EQ(console.ReadIntegers(values), 6U);
+    EXPECT_EQ(console.InputConsumed(), input.size());
+  }
+}
+
+// ReadIntegers called again and again for a few values at a time reads what
+// one call for all of them reads: each call starts where the last one ended,
+// in the window the bulk reader stopped in, at its end, or after it, and a
+// byte 26 right after the last word read still ends the input. The words
+// fall on every place of the windows.
+TEST(ReadIntegersInPieces, ReadWhatOneCallReads) {
+  std::string input;
+  for (int i = 0; i < 400; ++i) {
+    input += std::string(1 + i % 3, i % 5 == 0 ? '\n' : ' ');
+    input += std::to_string(i % 7 == 0 ? -i : i * 37 % 1000);
+  }
+  const std::string ended = input + "\x1A 5 ";
+  for (const InstructionSet level : SupportedInstructionSets()) {
+    for (std::size_t piece = 1; piece <= 40; ++piece) {
+      SCOPED_TRACE(testing::Message() << InstructionSetName(level) << ", "
+                                      << piece << " at a time");
+      FakeStandardStreams whole_streams(ended);
+      TextConsole whole(whole_streams, level);
+      std::vector<std::int32_t> expected(500);
+      expected.resize(whole.ReadIntegers(expected));
+      FakeStandardStreams streams(ended);
+      TextConsole console(streams, level);
+      std::vector<std::int32_t> values;
+      for (std::size_t read = 1; read != 0;) {
+        values.resize(values.size() + piece);
+        read = console.ReadIntegers(std::span(values).last(piece));
+        values.resize(values.size() - piece + read);
+      }
+      ASSERT_EQ(values, expected);
+      EXPECT_EQ(console.InputConsumed(), whole.InputConsumed());
+    }
+  }
+}
 
 }  // namespace
 }  // namespace mersenne
