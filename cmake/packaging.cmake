@@ -108,6 +108,6 @@ elseif(MERSENNE_BUILD_TESTS)
   if(WIN32)
     add_test(NAME WindowsXpImportsAndHeader
       COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/packaging/windows_xp_test.py
-        $<TARGET_FILE:mersenne>)
+        $<TARGET_FILE:mersenne> --gcc-version ${CMAKE_CXX_COMPILER_VERSION})
   endif()
 endif()
