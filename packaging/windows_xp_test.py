@@ -9,6 +9,7 @@ system and of its console subsystem.
 
 import argparse
 import pathlib
+import re
 import struct
 import sys
 
@@ -118,7 +119,11 @@ def main():
     parser.add_argument("--gcc-version", required=True,
                         help="the version of the MinGW GCC that built it")
     args = parser.parse_args()
-    gcc_major = int(args.gcc_version.split(".")[0])
+    # 14.2.0 as CMake gives it, 14-win32 as Debian's MinGW GCC says.
+    major = re.match(r"\d+", args.gcc_version)
+    if major is None:
+        sys.exit(f"{args.gcc_version}: not a GCC version")
+    gcc_major = int(major.group())
     image = PeImage(args.executable.read_bytes())
     failures = []
     for what, version in image.versions().items():
