@@ -251,16 +251,16 @@ constexpr char kNormalInput[] = "3\n3 7 8\n\n";
 Outcome RunWithAddressSpaceOf(rlim_t limit) {
   return RunProgram({.input = kNormalInput,
                      .limits = {{RLIMIT_AS, limit}},
-                     .watch_entry = true});
+                     .watch_main = true});
 }
 
 LimitedRun RunWithAddressSpace(rlim_t limit) {
   const Outcome outcome = RunWithAddressSpaceOf(limit);
-  // The system's end of a run, before the program's first instruction: the
-  // kernel ends with SIGSEGV an image that does not fit, and the dynamic
-  // loader ends with status 127 where it is refused memory, or crashes
-  // (glibc 2.41's does in a band of a few pages). Whatever it is, the run
-  // never reached the program's entry point.
+  // The system's end of a run, before the program's main function: the
+  // kernel ends with SIGSEGV an image that does not fit, the dynamic loader
+  // ends with status 127 where it is refused memory, or crashes (glibc
+  // 2.41's does in a band of a few pages), and so do the static C library's
+  // start's own steps. Whatever it is, the run never reached main.
   if (outcome.reached == Reached::kNotItsCode) {
     return LimitedRun::kRefusedBeforeItsCode;
   }
@@ -278,7 +278,7 @@ LimitedRun RunWithAddressSpace(rlim_t limit) {
   ADD_FAILURE() << "limit " << limit / kKiB << " KiB: status "
                 << outcome.exit_status << ", signal " << outcome.signal << ", "
                 << testing::PrintToString(outcome.error)
-                << ", after the program's first instruction";
+                << ", after the program's main function started";
   return LimitedRun::kOther;
 }
 
@@ -297,8 +297,9 @@ rlim_t FirstLimitWhere(Wanted wanted, rlim_t below, rlim_t at) {
 // and the first at which it runs normally, the program's code runs and is
 // refused memory: it ends with the failure stop, never by a signal or by an
 // exception that had no memory to be made. Above, every run is normal. Each
-// run is followed to the program's entry point, which tells the system's
-// refusal, by the kernel or the dynamic loader, from the program's end.
+// run is followed to the program's main function, which tells the system's
+// refusal, by the kernel, the dynamic loader or the C library's start, from
+// the program's own end.
 TEST(AddressSpace, RunOrOutOfMemoryAtEveryLimit) {
   if (TargetUnderTest().windows || TargetUnderTest().sanitized) {
     GTEST_SKIP() << "a limit of the Linux process, which AddressSanitizer "
@@ -310,8 +311,9 @@ TEST(AddressSpace, RunOrOutOfMemoryAtEveryLimit) {
   constexpr rlim_t kRefused = 1 * kMiB;
   constexpr rlim_t kEnough = 64 * kMiB;
   if (RunWithAddressSpaceOf(kEnough).reached == Reached::kUnwatched) {
-    GTEST_SKIP() << "the program cannot be followed to its entry point here "
-                    "(ptrace is refused, or the processor is not x86-64)";
+    GTEST_SKIP() << "the program cannot be followed to its main function "
+                    "here (ptrace is refused, the processor is not x86-64, "
+                    "or the program has no symbol table)";
   }
   ASSERT_EQ(RunWithAddressSpace(kRefused), LimitedRun::kRefusedBeforeItsCode);
   ASSERT_EQ(RunWithAddressSpace(kEnough), LimitedRun::kNormal);

@@ -1,5 +1,6 @@
 #include "tests/program_run.h"
 
+#include <elf.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -32,12 +34,12 @@ constexpr int kWriteEnd = 1;
 constexpr int kChildSetupFailed = 125;
 constexpr int kTraceRefused = 124;
 
-// The entry point is watched with a breakpoint instruction, whose size and
-// whose report of the instruction pointer are the processor's own.
+// main is watched with a breakpoint instruction, whose size and whose
+// report of the instruction pointer are the processor's own.
 #if defined(__x86_64__)
-constexpr bool kCanWatchTheEntry = true;
+constexpr bool kCanWatchMain = true;
 #else
-constexpr bool kCanWatchTheEntry = false;
+constexpr bool kCanWatchMain = false;
 #endif
 
 void Check(bool ok, const char* what) {
@@ -109,7 +111,7 @@ int OpenDevice(const char* path) {
     if (setrlimit(limit.resource, &value) != 0) _exit(kChildSetupFailed);
   }
   // Stopped once execve has replaced the image, for the parent to follow.
-  if (launch.watch_entry && kCanWatchTheEntry &&
+  if (launch.watch_main && kCanWatchMain &&
       ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) {
     _exit(kTraceRefused);
   }
@@ -238,6 +240,45 @@ std::uintptr_t EntryPointOf(pid_t child) {
   throw std::runtime_error("no entry point in the auxiliary vector");
 }
 
+template <typename Part>
+Part PartOf(const std::string& image, std::size_t offset) {
+  Part part{};
+  Check(offset + sizeof part <= image.size(), "a truncated ELF file");
+  std::memcpy(&part, image.data() + offset, sizeof part);
+  return part;
+}
+
+// Where main and the entry point are in the program's file, by its header
+// and its symbol table; main is 0 where the table names none.
+struct FileAddresses {
+  std::uintptr_t entry = 0;
+  std::uintptr_t main = 0;
+};
+
+FileAddresses AddressesInTheFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  const std::string image{std::istreambuf_iterator<char>(file), {}};
+  const auto header = PartOf<Elf64_Ehdr>(image, 0);
+  FileAddresses addresses{.entry = header.e_entry};
+  for (std::size_t i = 0; i < header.e_shnum; ++i) {
+    const auto table =
+        PartOf<Elf64_Shdr>(image, header.e_shoff + i * sizeof(Elf64_Shdr));
+    if (table.sh_type != SHT_SYMTAB) continue;
+    const auto names = PartOf<Elf64_Shdr>(
+        image, header.e_shoff + table.sh_link * sizeof(Elf64_Shdr));
+    for (std::size_t at = 0; at + sizeof(Elf64_Sym) <= table.sh_size;
+         at += sizeof(Elf64_Sym)) {
+      const auto symbol = PartOf<Elf64_Sym>(image, table.sh_offset + at);
+      if (ELF64_ST_TYPE(symbol.st_info) == STT_FUNC &&
+          image.compare(names.sh_offset + symbol.st_name, sizeof "main", "main",
+                        sizeof "main") == 0) {
+        addresses.main = symbol.st_value;
+      }
+    }
+  }
+  return addresses;
+}
+
 // Untraced from here, with the signal that stopped it passed on, if any.
 void LetGo(pid_t child, int signal_to_pass) {
   Check(ptrace(PTRACE_DETACH, child, nullptr,
@@ -255,12 +296,14 @@ void PokeText(pid_t child, std::uintptr_t address, long word) {
         "PTRACE_POKETEXT");
 }
 
-// Follows the traced child from its execve to its entry point, with a
-// breakpoint there, and lets it go on untraced from its first instruction.
-// A child that ends or is stopped by a signal first never ran the
-// program's code: the kernel ended it in execve, or the dynamic loader
-// ended or crashed. `ended` is set when the child has ended here.
-Reached FollowToTheEntry(pid_t child, std::optional<ChildState>& ended) {
+// Follows the traced child from its execve to its main function, with a
+// breakpoint there, and lets it go on untraced from main's first
+// instruction. A child that ends or is stopped by a signal first never ran
+// the program's own code: the kernel ended it in execve, or the dynamic
+// loader or the C library's start ended or crashed. `ended` is set when
+// the child has ended here.
+Reached FollowToMain(pid_t child, const std::string& program,
+                     std::optional<ChildState>& ended) {
   ChildState state = WaitFor(child);
   if (!WIFSTOPPED(state.status)) {
     ended = state;
@@ -272,12 +315,19 @@ Reached FollowToTheEntry(pid_t child, std::optional<ChildState>& ended) {
     LetGo(child, WSTOPSIG(state.status));
     return Reached::kNotItsCode;
   }
-  const std::uintptr_t entry = EntryPointOf(child);
+  const FileAddresses in_the_file = AddressesInTheFile(program);
+  if (in_the_file.main == 0) {
+    LetGo(child, 0);
+    return Reached::kUnwatched;
+  }
+  // A position-independent program is loaded wherever the kernel chose.
+  const std::uintptr_t main =
+      in_the_file.main + (EntryPointOf(child) - in_the_file.entry);
   errno = 0;
   const long word =
-      ptrace(PTRACE_PEEKTEXT, child, reinterpret_cast<void*>(entry), nullptr);
+      ptrace(PTRACE_PEEKTEXT, child, reinterpret_cast<void*>(main), nullptr);
   Check(errno == 0, "PTRACE_PEEKTEXT");
-  PokeText(child, entry, (word & ~kLowByte) | kBreakpoint);
+  PokeText(child, main, (word & ~kLowByte) | kBreakpoint);
   Check(ptrace(PTRACE_CONT, child, nullptr, nullptr) == 0, "PTRACE_CONT");
   state = WaitFor(child);
   if (!WIFSTOPPED(state.status)) {
@@ -288,19 +338,19 @@ Reached FollowToTheEntry(pid_t child, std::optional<ChildState>& ended) {
   Check(ptrace(PTRACE_GETREGS, child, nullptr, &registers) == 0,
         "PTRACE_GETREGS");
   // The breakpoint reports the address after itself.
-  const bool at_entry =
-      WSTOPSIG(state.status) == SIGTRAP && registers.rip == entry + 1;
-  PokeText(child, entry, word);
-  if (at_entry) {
-    registers.rip = entry;
+  const bool at_main =
+      WSTOPSIG(state.status) == SIGTRAP && registers.rip == main + 1;
+  PokeText(child, main, word);
+  if (at_main) {
+    registers.rip = main;
     Check(ptrace(PTRACE_SETREGS, child, nullptr, &registers) == 0,
           "PTRACE_SETREGS");
   }
-  LetGo(child, at_entry ? 0 : WSTOPSIG(state.status));
-  return at_entry ? Reached::kItsFirstInstruction : Reached::kNotItsCode;
+  LetGo(child, at_main ? 0 : WSTOPSIG(state.status));
+  return at_main ? Reached::kItsMain : Reached::kNotItsCode;
 }
 #else
-Reached FollowToTheEntry(pid_t, std::optional<ChildState>&) {
+Reached FollowToMain(pid_t, const std::string&, std::optional<ChildState>&) {
   return Reached::kUnwatched;
 }
 #endif
@@ -418,7 +468,9 @@ Outcome RunProgram(const Launch& launch) {
 
   Outcome outcome;
   std::optional<ChildState> ended;
-  if (launch.watch_entry) outcome.reached = FollowToTheEntry(child, ended);
+  if (launch.watch_main) {
+    outcome.reached = FollowToMain(child, program, ended);
+  }
   Exchange(launch, in[kWriteEnd], output_is_read ? out[kReadEnd] : -1,
            outcome.output, err[kReadEnd], outcome.error);
 

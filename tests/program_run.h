@@ -53,17 +53,19 @@ struct Launch {
   // NAME=value entries that the program's environment has in place of the
   // test's own ones of those names.
   std::vector<std::string> environment{};
-  // The program is traced from its execve to its first instruction, its
-  // entry point, so that the outcome tells a run that the system ended
-  // before the program's code ran from one that the program's code ended.
-  bool watch_entry = false;
+  // The program is traced from its execve to its main function, so that
+  // the outcome tells a run that the system ended before the program's own
+  // code ran from one that the program's own code ended.
+  bool watch_main = false;
 };
 
-// How far a watched run got (Launch::watch_entry).
+// How far a watched run got (Launch::watch_main). Before main, the kernel,
+// the dynamic loader and the C library's start (which a static program
+// holds itself) set the process up.
 enum class Reached {
   kUnwatched,   // not watched, or the watch cannot be kept here
-  kNotItsCode,  // ended before its first instruction: the system's end
-  kItsFirstInstruction,
+  kNotItsCode,  // ended before main: the system's end
+  kItsMain,
 };
 
 struct Outcome {
