@@ -47,11 +47,20 @@ if(WIN32)
   # it draws the guard from ADVAPI32.DLL.
   add_link_options(-fstack-protector-strong
     -Wl,--dynamicbase -Wl,--nxcompat -Wl,--no-insert-timestamp)
-  # Windows XP SP3 is the oldest system the program runs on: its own code
-  # sees only the interfaces XP has, and the header asks for no later
-  # Windows than XP's 5.1. The processor stays the compiler's i686; the
-  # vector kernels are chosen at the start by what the processor has.
-  add_compile_definitions(_WIN32_WINNT=0x0501 WINVER=0x0501)
+  # Windows XP SP3 is the oldest system the program runs on: the header
+  # asks for no later Windows than XP's 5.1, and packaging/windows_xp_test.py
+  # holds what it imports to a list of functions that XP has. The processor
+  # stays the compiler's i686; the vector kernels are chosen at the start by
+  # what the processor has. The C++ library of MinGW's GCC 13 on is built for
+  # Vista's condition variables, which its headers declare only for Vista's
+  # _WIN32_WINNT 0x0600, and those of C++20 use whatever the program uses
+  # (<memory> too): the program is compiled for that value, its user
+  # interface for XP's WINVER. A static local's guard of that library waits
+  # on a condition variable; the program runs a single thread, so its guards
+  # are plain flags that import nothing.
+  add_compile_definitions(_WIN32_WINNT=0x0600 WINVER=0x0501)
+  add_compile_options(
+    "$<$<IN_LIST:$<TARGET_PROPERTY:NAME>,${program_targets}>:-fno-threadsafe-statics>")
   add_link_options(-Wl,--major-os-version,5 -Wl,--minor-os-version,1
     -Wl,--major-subsystem-version,5 -Wl,--minor-subsystem-version,1)
 else()

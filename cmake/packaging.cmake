@@ -105,11 +105,28 @@ elseif(MERSENNE_BUILD_TESTS)
       --config ${PROJECT_BINARY_DIR}/CPackConfig.cmake
       --kind ${package_kind}
       --version ${PROJECT_VERSION})
-  set_tests_properties(PackageContents PROPERTIES TIMEOUT 300 LABELS package)
+  set_tests_properties(PackageContents PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77
+    LABELS package)
+  if(package_kind STREQUAL "deb")
+    # Where the tools that cpack makes the .deb with are missing, the test
+    # says which and is skipped. The interpreter itself, found without the
+    # search path, which a wrapper script of it may need.
+    execute_process(COMMAND ${Python3_EXECUTABLE} -c "import sys; print(sys.executable)"
+      OUTPUT_VARIABLE python_itself OUTPUT_STRIP_TRAILING_WHITESPACE)
+    add_test(NAME PackageContentsSkippedWithoutTheDebTools
+      COMMAND ${CMAKE_COMMAND} -E env PATH=/nonexistent
+        ${python_itself} -B ${PROJECT_SOURCE_DIR}/packaging/package_test.py
+        --cpack ${CMAKE_CPACK_COMMAND}
+        --config ${PROJECT_BINARY_DIR}/CPackConfig.cmake
+        --kind deb --version ${PROJECT_VERSION})
+    set_tests_properties(PackageContentsSkippedWithoutTheDebTools PROPERTIES
+      PASS_REGULAR_EXPRESSION "skipped: cpack makes the \\.deb with file and dpkg-shlibdeps, missing here\\. Debian's packages: file dpkg-dev"
+      LABELS package)
+  endif()
   if(WIN32)
     add_test(NAME WindowsXpImportsAndHeader
       COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/packaging/windows_xp_test.py
-        $<TARGET_FILE:mersenne>)
+        $<TARGET_FILE:mersenne> --gcc-version ${CMAKE_CXX_COMPILER_VERSION})
     set_tests_properties(WindowsXpImportsAndHeader PROPERTIES LABELS package)
   endif()
 endif()

@@ -35,6 +35,10 @@ SUMMARY = "Finds the Mersenne numbers in an array"
 SOURCE_DATE_EPOCH = 1234567890
 CONTACT = re.compile(r"[^<>@]*[^<>@ ] <[^<>@ ]+@[^<>@ ]+>")
 SOURCE = pathlib.Path(__file__).resolve().parent.parent
+SKIPPED = 77  # as ctest's SKIP_RETURN_CODE says
+# What cpack makes the .deb with, to find the libraries that the program
+# needs, and Debian's package of each: a minimal system may have neither.
+DEB_TOOLS = {"file": "file", "dpkg-shlibdeps": "dpkg-dev"}
 PE_MACHINE_I386 = 0x014C
 PE_SUBSYSTEM_CONSOLE = 3
 GZIP_NAME_FLAG = 0x08
@@ -226,6 +230,12 @@ def main():
     parser.add_argument("--version", required=True,
                         help="the project's version, which the package has")
     args = parser.parse_args()
+    missing = [tool for tool in DEB_TOOLS if shutil.which(tool) is None]
+    if args.kind == "deb" and missing:
+        print(f"skipped: cpack makes the .deb with {' and '.join(missing)}, "
+              "missing here. Debian's packages: "
+              f"{' '.join(DEB_TOOLS[tool] for tool in missing)}")
+        sys.exit(SKIPPED)
     with tempfile.TemporaryDirectory(prefix="mersenne-package-") as folder:
         folder = pathlib.Path(folder)
         suffix, check = {"deb": (".deb", check_deb),

@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Checks what Windows XP SP3's loader asks of mersenne.exe.
 
-It imports exactly the functions that packaging/windows_imports.txt names,
-each of which XP SP3 has, and its header asks for no later Windows than
-XP's 5.1, as the version of the system and of its console subsystem.
+It imports exactly the functions that packaging/windows_imports.txt names
+for the MinGW GCC it was built with, each of which XP SP3 has, and its
+header asks for no later Windows than XP's 5.1, as the version of the
+system and of its console subsystem.
 """
 
 import argparse
 import pathlib
+import re
 import struct
 import sys
 
@@ -75,16 +77,32 @@ class PeImage:
             table += 20
 
 
-def listed_imports():
-    """The list's DLL!function entries, each with its page."""
+def imported_by(toolchain, gcc_major):
+    """Whether the builds of that GCC major version import a line marked
+    with toolchain: gcc<N, gcc>=N, or nothing for every one."""
+    if not toolchain:
+        return True
+    for mark, applies in (("gcc>=", lambda n: gcc_major >= n),
+                          ("gcc<", lambda n: gcc_major < n)):
+        if toolchain.startswith(mark) and toolchain[len(mark):].isdigit():
+            return applies(int(toolchain[len(mark):]))
+    return None
+
+
+def listed_imports(gcc_major):
+    """The list's DLL!function entries, each with whether the builds of
+    that GCC major version import it."""
     entries = {}
     for number, line in enumerate(IMPORT_LIST.read_text().splitlines(), 1):
         if not line or line.startswith("#"):
             continue
-        fields = line.split()
-        if len(fields) != 2 or not fields[1].startswith("https://"):
-            sys.exit(f"{IMPORT_LIST.name}:{number}: not DLL!function page")
-        entries[fields[0]] = fields[1]
+        fields = line.split() + [""]
+        applies = imported_by(fields[2], gcc_major)
+        if (len(fields) not in (3, 4) or not fields[1].startswith("https://")
+                or applies is None):
+            sys.exit(f"{IMPORT_LIST.name}:{number}: not DLL!function page "
+                     "[gcc<N or gcc>=N]")
+        entries[fields[0]] = applies
     return entries
 
 
@@ -98,7 +116,14 @@ def case_free(entry):
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("executable", type=pathlib.Path)
+    parser.add_argument("--gcc-version", required=True,
+                        help="the version of the MinGW GCC that built it")
     args = parser.parse_args()
+    # 14.2.0 as CMake gives it, 14-win32 as Debian's MinGW GCC says.
+    major = re.match(r"\d+", args.gcc_version)
+    if major is None:
+        sys.exit(f"{args.gcc_version}: not a GCC version")
+    gcc_major = int(major.group())
     image = PeImage(args.executable.read_bytes())
     failures = []
     for what, version in image.versions().items():
@@ -106,14 +131,24 @@ def main():
             failures.append(f"the header's {what} version is "
                             f"{version[0]}.{version[1]}, later than XP's")
     imported = {case_free(name): name for name in image.imports()}
-    listed = {case_free(name): name for name in listed_imports()}
+    entries = listed_imports(gcc_major)
+    listed = {case_free(name): name for name in entries}
+    expected = {case_free(name) for name, applies in entries.items()
+                if applies}
+    toolchain = f"MinGW GCC {gcc_major}"
     for key in sorted(imported.keys() - listed.keys()):
         failures.append(f"{imported[key]} is imported but not in "
                         f"{IMPORT_LIST.name}: check that Windows XP SP3 has "
                         "it, then add it with its page")
-    for key in sorted(listed.keys() - imported.keys()):
-        failures.append(f"{listed[key]} is no longer imported: take it out "
-                        f"of {IMPORT_LIST.name}")
+    for key in sorted((imported.keys() & listed.keys()) - expected):
+        failures.append(f"{imported[key]} is imported by {toolchain}'s "
+                        f"build, which its mark in {IMPORT_LIST.name} leaves "
+                        "out: mark it for this toolchain too")
+    for key in sorted(expected - imported.keys()):
+        failures.append(f"{listed[key]} is no longer imported by "
+                        f"{toolchain}'s build: take it out of "
+                        f"{IMPORT_LIST.name}, or mark it for the toolchains "
+                        "that import it")
     for failure in failures:
         print(f"FAILED: {failure}")
     print(f"{len(imported)} imports, all in {IMPORT_LIST.name}"

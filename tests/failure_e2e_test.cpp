@@ -242,22 +242,27 @@ INSTANTIATE_TEST_SUITE_P(Environment, FailureStop,
                          [](const auto& info) { return info.param.name; });
 
 // How a run with a limit on the address space ends.
-enum class LimitedRun { kLoaderRefused, kOutOfMemory, kNormal, kOther };
+enum class LimitedRun { kRefusedBeforeItsCode, kOutOfMemory, kNormal, kOther };
 
 constexpr rlim_t kKiB = 1024;
 constexpr rlim_t kPage = 4 * kKiB;
+constexpr char kNormalInput[] = "3\n3 7 8\n\n";
+
+Outcome RunWithAddressSpaceOf(rlim_t limit) {
+  return RunProgram({.input = kNormalInput,
+                     .limits = {{RLIMIT_AS, limit}},
+                     .watch_main = true});
+}
 
 LimitedRun RunWithAddressSpace(rlim_t limit) {
-  const Outcome outcome =
-      RunProgram({.input = "3\n3 7 8\n\n", .limits = {{RLIMIT_AS, limit}}});
-  // The dynamic loader's own refusal, before the program's code runs. A
-  // static program has no loader: the kernel, which maps its segments
-  // itself, ends it with SIGSEGV where they do not fit, before it writes
-  // anything.
-  if (outcome.exit_status == 127) return LimitedRun::kLoaderRefused;
-  if (TargetUnderTest().static_pie && outcome.signal == SIGSEGV &&
-      outcome.output.empty() && outcome.error.empty()) {
-    return LimitedRun::kLoaderRefused;
+  const Outcome outcome = RunWithAddressSpaceOf(limit);
+  // The system's end of a run, before the program's main function: the
+  // kernel ends with SIGSEGV an image that does not fit, the dynamic loader
+  // ends with status 127 where it is refused memory, or crashes (glibc
+  // 2.41's does in a band of a few pages), and so do the static C library's
+  // start's own steps. Whatever it is, the run never reached main.
+  if (outcome.reached == Reached::kNotItsCode) {
+    return LimitedRun::kRefusedBeforeItsCode;
   }
   const std::string normal_output = Prompts("3") + test_support::Report("3 7 ");
   if (outcome.exit_status == 0 && outcome.error.empty() &&
@@ -272,7 +277,8 @@ LimitedRun RunWithAddressSpace(rlim_t limit) {
   }
   ADD_FAILURE() << "limit " << limit / kKiB << " KiB: status "
                 << outcome.exit_status << ", signal " << outcome.signal << ", "
-                << testing::PrintToString(outcome.error);
+                << testing::PrintToString(outcome.error)
+                << ", after the program's main function started";
   return LimitedRun::kOther;
 }
 
@@ -287,10 +293,13 @@ rlim_t FirstLimitWhere(Wanted wanted, rlim_t below, rlim_t at) {
   return at;
 }
 
-// Between the last limit at which the system's loader refuses to start the
-// program and the first at which it runs normally, the program's code runs
-// and is refused memory: it ends with the failure stop, never by a signal or
-// by an exception that had no memory to be made. Above, every run is normal.
+// Between the last limit at which the system refuses to start the program
+// and the first at which it runs normally, the program's code runs and is
+// refused memory: it ends with the failure stop, never by a signal or by an
+// exception that had no memory to be made. Above, every run is normal. Each
+// run is followed to the program's main function, which tells the system's
+// refusal, by the kernel, the dynamic loader or the C library's start, from
+// the program's own end.
 TEST(AddressSpace, RunOrOutOfMemoryAtEveryLimit) {
   if (TargetUnderTest().windows || TargetUnderTest().sanitized) {
     GTEST_SKIP() << "a limit of the Linux process, which AddressSanitizer "
@@ -301,11 +310,18 @@ TEST(AddressSpace, RunOrOutOfMemoryAtEveryLimit) {
   }
   constexpr rlim_t kRefused = 1 * kMiB;
   constexpr rlim_t kEnough = 64 * kMiB;
-  ASSERT_EQ(RunWithAddressSpace(kRefused), LimitedRun::kLoaderRefused);
+  if (RunWithAddressSpaceOf(kEnough).reached == Reached::kUnwatched) {
+    GTEST_SKIP() << "the program cannot be followed to its main function "
+                    "here (ptrace is refused, the processor is not x86-64, "
+                    "or the program has no symbol table)";
+  }
+  ASSERT_EQ(RunWithAddressSpace(kRefused), LimitedRun::kRefusedBeforeItsCode);
   ASSERT_EQ(RunWithAddressSpace(kEnough), LimitedRun::kNormal);
   const rlim_t last_refused =
       FirstLimitWhere(
-          [](LimitedRun run) { return run != LimitedRun::kLoaderRefused; },
+          [](LimitedRun run) {
+            return run != LimitedRun::kRefusedBeforeItsCode;
+          },
           kRefused, kEnough) -
       kPage;
   const rlim_t first_normal =
@@ -327,7 +343,7 @@ TEST(AddressSpace, RunOrOutOfMemoryAtEveryLimit) {
   }
   if (out_of_memory == 0) {
     GTEST_SKIP() << "no limit between " << last_refused / kKiB
-                 << " KiB, where the loader refuses to start the program, and "
+                 << " KiB, where the system refuses to start the program, and "
                  << first_normal / kKiB
                  << " KiB, where it runs normally, reaches the failure stop "
                     "on this machine";

@@ -1,18 +1,25 @@
 #include "tests/program_run.h"
 
+#include <elf.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/auxv.h>
+#include <sys/ptrace.h>
+#include <sys/user.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
@@ -25,6 +32,15 @@ namespace {
 constexpr int kReadEnd = 0;
 constexpr int kWriteEnd = 1;
 constexpr int kChildSetupFailed = 125;
+constexpr int kTraceRefused = 124;
+
+// main is watched with a breakpoint instruction, whose size and whose
+// report of the instruction pointer are the processor's own.
+#if defined(__x86_64__)
+constexpr bool kCanWatchMain = true;
+#else
+constexpr bool kCanWatchMain = false;
+#endif
 
 void Check(bool ok, const char* what) {
   if (!ok) throw std::runtime_error(std::string(what) + ": " + strerror(errno));
@@ -93,6 +109,11 @@ int OpenDevice(const char* path) {
   for (const Limit& limit : launch.limits) {
     const rlimit value{limit.value, limit.value};
     if (setrlimit(limit.resource, &value) != 0) _exit(kChildSetupFailed);
+  }
+  // Stopped once execve has replaced the image, for the parent to follow.
+  if (launch.watch_main && kCanWatchMain &&
+      ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) {
+    _exit(kTraceRefused);
   }
   execve(program, argv.data(), envp.data());
   _exit(kChildSetupFailed);
@@ -193,6 +214,146 @@ int MakeInputFile(std::string_view input) {
   Check(lseek(fd, 0, SEEK_SET) == 0, "lseek");
   return fd;
 }
+
+// What wait4 says of a child: how it ended, or why it stopped.
+struct ChildState {
+  int status = 0;
+  rusage usage{};
+};
+
+ChildState WaitFor(pid_t child) {
+  ChildState state;
+  Check(wait4(child, &state.status, 0, &state.usage) == child, "wait4");
+  return state;
+}
+
+#if defined(__x86_64__)
+// The program's entry point, from the auxiliary vector that the kernel gave
+// its new image.
+std::uintptr_t EntryPointOf(pid_t child) {
+  std::ifstream vector("/proc/" + std::to_string(child) + "/auxv",
+                       std::ios::binary);
+  std::array<std::uintptr_t, 2> entry{};
+  while (vector.read(reinterpret_cast<char*>(entry.data()), sizeof entry)) {
+    if (entry[0] == AT_ENTRY) return entry[1];
+  }
+  throw std::runtime_error("no entry point in the auxiliary vector");
+}
+
+template <typename Part>
+Part PartOf(const std::string& image, std::size_t offset) {
+  Part part{};
+  Check(offset + sizeof part <= image.size(), "a truncated ELF file");
+  std::memcpy(&part, image.data() + offset, sizeof part);
+  return part;
+}
+
+// Where main and the entry point are in the program's file, by its header
+// and its symbol table; main is 0 where the table names none.
+struct FileAddresses {
+  std::uintptr_t entry = 0;
+  std::uintptr_t main = 0;
+};
+
+FileAddresses AddressesInTheFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  const std::string image{std::istreambuf_iterator<char>(file), {}};
+  const auto header = PartOf<Elf64_Ehdr>(image, 0);
+  FileAddresses addresses{.entry = header.e_entry};
+  for (std::size_t i = 0; i < header.e_shnum; ++i) {
+    const auto table =
+        PartOf<Elf64_Shdr>(image, header.e_shoff + i * sizeof(Elf64_Shdr));
+    if (table.sh_type != SHT_SYMTAB) continue;
+    const auto names = PartOf<Elf64_Shdr>(
+        image, header.e_shoff + table.sh_link * sizeof(Elf64_Shdr));
+    for (std::size_t at = 0; at + sizeof(Elf64_Sym) <= table.sh_size;
+         at += sizeof(Elf64_Sym)) {
+      const auto symbol = PartOf<Elf64_Sym>(image, table.sh_offset + at);
+      if (ELF64_ST_TYPE(symbol.st_info) == STT_FUNC &&
+          image.compare(names.sh_offset + symbol.st_name, sizeof "main", "main",
+                        sizeof "main") == 0) {
+        addresses.main = symbol.st_value;
+      }
+    }
+  }
+  return addresses;
+}
+
+// Untraced from here, with the signal that stopped it passed on, if any.
+void LetGo(pid_t child, int signal_to_pass) {
+  Check(ptrace(PTRACE_DETACH, child, nullptr,
+               reinterpret_cast<void*>(
+                   static_cast<std::intptr_t>(signal_to_pass))) == 0,
+        "PTRACE_DETACH");
+}
+
+constexpr long kBreakpoint = 0xCC;  // int3, one byte
+constexpr long kLowByte = 0xFF;
+
+void PokeText(pid_t child, std::uintptr_t address, long word) {
+  Check(ptrace(PTRACE_POKETEXT, child, reinterpret_cast<void*>(address),
+               reinterpret_cast<void*>(word)) == 0,
+        "PTRACE_POKETEXT");
+}
+
+// Follows the traced child from its execve to its main function, with a
+// breakpoint there, and lets it go on untraced from main's first
+// instruction. A child that ends or is stopped by a signal first never ran
+// the program's own code: the kernel ended it in execve, or the dynamic
+// loader or the C library's start ended or crashed. `ended` is set when
+// the child has ended here.
+Reached FollowToMain(pid_t child, const std::string& program,
+                     std::optional<ChildState>& ended) {
+  ChildState state = WaitFor(child);
+  if (!WIFSTOPPED(state.status)) {
+    ended = state;
+    const bool refused =
+        WIFEXITED(state.status) && WEXITSTATUS(state.status) == kTraceRefused;
+    return refused ? Reached::kUnwatched : Reached::kNotItsCode;
+  }
+  if (WSTOPSIG(state.status) != SIGTRAP) {  // a signal within execve
+    LetGo(child, WSTOPSIG(state.status));
+    return Reached::kNotItsCode;
+  }
+  const FileAddresses in_the_file = AddressesInTheFile(program);
+  if (in_the_file.main == 0) {
+    LetGo(child, 0);
+    return Reached::kUnwatched;
+  }
+  // A position-independent program is loaded wherever the kernel chose.
+  const std::uintptr_t main =
+      in_the_file.main + (EntryPointOf(child) - in_the_file.entry);
+  errno = 0;
+  const long word =
+      ptrace(PTRACE_PEEKTEXT, child, reinterpret_cast<void*>(main), nullptr);
+  Check(errno == 0, "PTRACE_PEEKTEXT");
+  PokeText(child, main, (word & ~kLowByte) | kBreakpoint);
+  Check(ptrace(PTRACE_CONT, child, nullptr, nullptr) == 0, "PTRACE_CONT");
+  state = WaitFor(child);
+  if (!WIFSTOPPED(state.status)) {
+    ended = state;
+    return Reached::kNotItsCode;
+  }
+  user_regs_struct registers{};
+  Check(ptrace(PTRACE_GETREGS, child, nullptr, &registers) == 0,
+        "PTRACE_GETREGS");
+  // The breakpoint reports the address after itself.
+  const bool at_main =
+      WSTOPSIG(state.status) == SIGTRAP && registers.rip == main + 1;
+  PokeText(child, main, word);
+  if (at_main) {
+    registers.rip = main;
+    Check(ptrace(PTRACE_SETREGS, child, nullptr, &registers) == 0,
+          "PTRACE_SETREGS");
+  }
+  LetGo(child, at_main ? 0 : WSTOPSIG(state.status));
+  return at_main ? Reached::kItsMain : Reached::kNotItsCode;
+}
+#else
+Reached FollowToMain(pid_t, const std::string&, std::optional<ChildState>&) {
+  return Reached::kUnwatched;
+}
+#endif
 
 std::string ReadWhole(int fd) {
   std::string text;
@@ -340,15 +501,17 @@ Outcome RunProgram(const Launch& launch) {
   if (!output_is_read) close(out[kReadEnd]);
 
   Outcome outcome;
+  std::optional<ChildState> ended;
+  if (launch.watch_main) {
+    outcome.reached = FollowToMain(child, program, ended);
+  }
   Exchange(launch, in[kWriteEnd], output_is_read ? out[kReadEnd] : -1,
            outcome.output, err[kReadEnd], outcome.error);
 
-  int status = 0;
-  rusage usage{};
-  Check(wait4(child, &status, 0, &usage) == child, "wait4");
-  if (WIFEXITED(status)) outcome.exit_status = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) outcome.signal = WTERMSIG(status);
-  outcome.peak_memory_kib = usage.ru_maxrss;
+  const ChildState end = ended ? *ended : WaitFor(child);
+  if (WIFEXITED(end.status)) outcome.exit_status = WEXITSTATUS(end.status);
+  if (WIFSIGNALED(end.status)) outcome.signal = WTERMSIG(end.status);
+  outcome.peak_memory_kib = end.usage.ru_maxrss;
   if (output_file >= 0) {
     outcome.output = ReadWhole(output_file);
     close(output_file);

@@ -53,6 +53,19 @@ struct Launch {
   // NAME=value entries that the program's environment has in place of the
   // test's own ones of those names.
   std::vector<std::string> environment{};
+  // The program is traced from its execve to its main function, so that
+  // the outcome tells a run that the system ended before the program's own
+  // code ran from one that the program's own code ended.
+  bool watch_main = false;
+};
+
+// How far a watched run got (Launch::watch_main). Before main, the kernel,
+// the dynamic loader and the C library's start (which a static program
+// holds itself) set the process up.
+enum class Reached {
+  kUnwatched,   // not watched, or the watch cannot be kept here
+  kNotItsCode,  // ended before main: the system's end
+  kItsMain,
 };
 
 struct Outcome {
@@ -61,6 +74,7 @@ struct Outcome {
   int exit_status = -1;  // -1 when a signal ended the program
   int signal = 0;
   long peak_memory_kib = 0;  // the largest resident set
+  Reached reached = Reached::kUnwatched;
 };
 
 // The build under test: the Linux one, started as it is, the 32-bit
