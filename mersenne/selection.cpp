@@ -247,7 +247,8 @@ void ClearPastKept(Selection& selection) {
 // kept follows from `selected` alone, for the whole block at once. Called,
 // and not inlined, by every compiler: inlined, g++ -O2 shared the steps of
 // the block test with those here and kept their results on the stack in
-// every block, and g++ -O3 and clang inlined it or not as the code around it changed.
+// every block, and g++ -O3 and clang inlined it or not as the code around it
+// changed.
 [[gnu::noinline]] void SelectEach(Selection& selection,
                                   const std::int32_t* block) {
   const BlockParts candidates = CandidatesOf(block);
