@@ -301,34 +301,46 @@ TEST_P(BulkReadLevels, StopsWhenTheValuesAreFull) {
   }
 }
 
-// A read that starts again after the word that stopped the one before, as
-// the console starts it once ReadInteger has read that word, takes what a
-// read of its own would take there, in the window the first one left. The
-// word of 33 bytes is two words to ReadInteger, which cuts it after 32: the
-// next read starts at its last byte.
-TEST_P(BulkReadLevels, StartsAgainAfterTheWordThatStoppedIt) {
+// A read that starts again where the one before left off, with the cursor
+// that one left, takes what a read of its own would take there. Reads whose
+// room is full stop after a word, and the next starts at that word's
+// separator, in the window the first one classified, from the ends and
+// stops it left; the word of 33 bytes stops a read, and is two words to
+// ReadInteger, which cuts it after 32, so that the read after it starts on
+// its last byte, outside what the cursor can keep. Every room from 1 to 40
+// puts the starts at every place of a window.
+TEST_P(BulkReadLevels, StartsAgainWhereTheReadBeforeLeftOff) {
   const std::string input = Repeated("-12 3 ", 7) + kWordOf33Bytes + " " +
                             Repeated("45 -6 ", 40) + kWordOf33Bytes + "\r\n" +
-                            Repeated("+78 ", 30);
+                            Repeated("+78 ", 30) + "9";
   const std::vector<SimpleRead> simple = ReadOneByOne(input);
   const PaddedInput padded(input);
-  BulkCursor cursor;
-  std::vector<std::int32_t> values(kRoomBeyond);
-  std::size_t word = 0;
-  std::size_t at = 0;
-  for (const std::size_t taken : {14, 81, 31}) {
-    SCOPED_TRACE(word);
-    const BulkRead bulk =
-        BulkReaderFor(GetParam())(padded.From(at), values, cursor);
-    ASSERT_EQ(bulk.values, taken);
-    for (std::size_t i = 0; i < taken; ++i) {
-      EXPECT_EQ(values[i], simple[word + i].value);
+  for (std::size_t room = 1; room <= 40; ++room) {
+    SCOPED_TRACE(testing::Message() << "room " << room);
+    BulkCursor cursor;
+    std::vector<std::int32_t> values(room);
+    std::size_t word = 0;
+    std::size_t at = 0;
+    while (word != simple.size()) {
+      SCOPED_TRACE(testing::Message() << "word " << word);
+      const BulkRead bulk =
+          BulkReaderFor(GetParam())(padded.From(at), values, cursor);
+      ASSERT_LE(word + bulk.values, simple.size());
+      for (std::size_t i = 0; i < bulk.values; ++i) {
+        ASSERT_EQ(values[i], simple[word + i].value);
+      }
+      word += bulk.values;
+      if (bulk.values != 0) {
+        ASSERT_EQ(at + bulk.consumed, simple[word - 1].consumed);
+      }
+      if (bulk.values != room && word != simple.size()) {
+        // The word it left, read by ReadInteger.
+        at = simple[word++].consumed;
+      } else if (bulk.values != 0) {
+        at = simple[word - 1].consumed;
+      }
     }
-    word += taken;
-    if (word == simple.size()) break;
-    at = simple[word++].consumed;  // the long word, read by ReadInteger
   }
-  EXPECT_EQ(word, simple.size());
 }
 
 // Each level is read by its own reader, and the vector levels by the kernel

@@ -223,19 +223,23 @@ template <class V>
 // before the start is taken for a separator, as ReadInteger takes it, and is
 // no part of the first word's gap; gives it, as the separator of the word
 // before.
+//
+// A read starts again inside the window the read before stopped in: at the
+// separator after the last word that read took, or after the word that
+// stopped it, which ReadInteger read; a word's end is the separator after
+// it, so both lie in the window where the read before found them. A start
+// anywhere else, the window's end among them, classifies a window of its
+// own there, which gives the same ends and stops.
 template <class V>
 [[gnu::always_inline]] inline const char* StartWalk(const char* start,
                                                     BulkCursor& cursor) {
   const bool resumes =
       cursor.window != nullptr && start >= cursor.window &&
-      start <= cursor.window + kWindow &&
+      start < cursor.window + kWindow &&
       (IsSeparatorOrCtrlZ(static_cast<unsigned char>(start[-1])) ||
        IsSeparatorOrCtrlZ(static_cast<unsigned char>(start[0])));
   if (!resumes) {
     cursor = {start};
-    Classify<V>(cursor);
-  } else if (start == cursor.window + kWindow) {
-    cursor.window += kWindow;
     Classify<V>(cursor);
   } else {
     // What lies before the start has been read; a stop at the start stays.
