@@ -15,7 +15,7 @@
 namespace mersenne {
 namespace {
 
-// The levels of this processor's family, plainest first.
+// The levels of this processor's family, the simplest first.
 #if defined(__x86_64__) || defined(__i386__)
 constexpr std::array kLevels = {InstructionSet::kPlain, InstructionSet::kScalar,
                                 InstructionSet::kSsse3, InstructionSet::kAvx2};

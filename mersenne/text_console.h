@@ -48,7 +48,8 @@ struct alignas(16) ShortText {
 // dropped; only Flush still delivers what the buffer holds.
 class TextConsole {
  public:
-  // Plain words are read many at a time by the bulk reader of `level`.
+  // Short decimal words are read many at a time by the bulk reader of
+  // `level`.
   explicit TextConsole(host_console::StandardStreams& streams,
                        InstructionSet level = ChosenInstructionSet());
 #ifdef MERSENNE_ADDRESS_SANITIZER
