@@ -181,6 +181,18 @@ def check_sed(document, words):
              f"{words[-1]} {count} times, not once")
 
 
+def is_the_set_up_release():
+    """Whether this system is the Debian release whose packages the
+    documents' apt-get lines name (Debian 12): another release names some of
+    them otherwise, as Debian 13 does clang's runtime."""
+    try:
+        release = pathlib.Path("/etc/os-release").read_text(encoding="utf-8")
+    except OSError:
+        return False
+    return (re.search(r'^ID="?debian"?$', release, re.M) is not None and
+            re.search(r'^VERSION_ID="?12"?$', release, re.M) is not None)
+
+
 def check_packages(document, words):
     for package in (word for word in words[2:] if not word.startswith("-")):
         known = any(subprocess.run(command + [package], capture_output=True,
@@ -199,7 +211,7 @@ def check_command(document, words, build):
         check_ctest(document, words, build)
     elif program == "sed":
         check_sed(document, words)
-    elif program == "apt-get" and shutil.which("dpkg-query"):
+    elif program == "apt-get" and is_the_set_up_release():
         check_packages(document, words)
     elif program == ".ci/cross-check":
         named = {word for word in words[1:] if not PLACEHOLDERS.search(word)}
@@ -327,7 +339,7 @@ def check_readme_set_up():
     if len(install) != 1:
         fail("README.md", "Set-up has no one apt-get line")
         return
-    if not shutil.which("dpkg"):
+    if not is_the_set_up_release():
         return
     listed = [word for word in install[0].split()[2:]
               if not word.startswith("-")]
