@@ -36,6 +36,13 @@ constexpr auto kWineGrace = 3s;
 // once a prompt is on the screen.
 constexpr std::string_view kEnter = "\r";
 
+// What the user types for a line: its text and Enter.
+std::string Line(std::string_view text) {
+  std::string line(text);
+  line += kEnter;
+  return line;
+}
+
 struct LocaleCase {
   std::string name;
   std::string locale;
@@ -100,14 +107,14 @@ TEST_P(OnAWineConsole, EveryPromptIsShownInCyrillicBeforeTheProgramWaits) {
   ASSERT_TRUE(console.Started());
   ASSERT_TRUE(console.Shows("Введите количество элементов в массиве А:"))
       << console.Screen();
-  console.Type("3" + std::string(kEnter));
+  console.Type(Line("3"));
   ASSERT_TRUE(console.Shows("Введите массив А из 3 натуральных чисел:"))
       << console.Screen();
-  console.Type("3 7 8" + std::string(kEnter));
+  console.Type(Line("3 7 8"));
   ASSERT_TRUE(console.Shows("Массив из чисел Мерсенна: 3 7"))
       << console.Screen();
   EXPECT_TRUE(console.StillWaiting());
-  console.Type(std::string(kEnter));
+  console.Type(Line(""));
   EXPECT_EQ(console.ExitStatus(), 0);
   EXPECT_EQ(console.Screen(),
             "Введите количество элементов в массиве А: 3\n"
@@ -119,15 +126,15 @@ TEST_P(OnAWineConsole, CountZeroShowsNoResultAndWaitsForEnterTwice) {
   WineConsole console(GetParam());
   ASSERT_TRUE(console.Shows("Введите количество элементов в массиве А:"))
       << console.Screen();
-  console.Type("0" + std::string(kEnter));
+  console.Type(Line("0"));
   ASSERT_TRUE(
       console.Shows("Введите массив А из 0 натуральных чисел: В массиве А нет "
                     "чисел Мерсенна"))
       << console.Screen();
   EXPECT_TRUE(console.StillWaiting());
-  console.Type(std::string(kEnter));
+  console.Type(Line(""));
   EXPECT_TRUE(console.StillWaiting());
-  console.Type(std::string(kEnter));
+  console.Type(Line(""));
   EXPECT_EQ(console.ExitStatus(), 0);
 }
 
@@ -135,7 +142,7 @@ TEST_P(OnAWineConsole, ShowsTheReportOfABadWord) {
   WineConsole console(GetParam());
   ASSERT_TRUE(console.Shows("Введите количество элементов в массиве А:"))
       << console.Screen();
-  console.Type("12abc" + std::string(kEnter));
+  console.Type(Line("12abc"));
   ASSERT_TRUE(console.Shows("Invalid numeric input.")) << console.Screen();
   EXPECT_EQ(console.ExitStatus(), 1);
   const std::string screen = console.Screen();

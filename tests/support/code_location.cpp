@@ -15,7 +15,7 @@ namespace {
 // its leading underscore.
 std::string BareFunctionName(std::string name) {
   name = name.substr(0, name.find('\n'));
-  if (name.rfind("ZN", 0) == 0) name.insert(0, "_");
+  if (name.rfind("ZN", 0) == 0) name = "_" + name;
   int status = -1;
   char* demangled =
       abi::__cxa_demangle(name.c_str(), nullptr, nullptr, &status);
