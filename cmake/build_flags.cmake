@@ -6,6 +6,12 @@ include(CheckCXXCompilerFlag)
 
 add_compile_options(-Wall -Wextra -Wpedantic)
 
+# A failure report names a code location, which addr2line turns into the
+# function and line from the line tables: every build type has them, Release
+# and MinSizeRel too. They change no instruction, and the packages' program
+# is stripped.
+add_compile_options("$<$<NOT:$<CONFIG:Debug,RelWithDebInfo>>:-g>")
+
 # The program's buffers are in static storage, so that a small stack is
 # enough for it: no function of its own has a large frame. The tests, which
 # are not run on a small stack, keep theirs; unoptimised code gives every
