@@ -8,11 +8,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "tests/failure_report.h"
 #include "tests/program_run.h"
 #include "tests/support/code_location.h"
 #include "tests/support/code_pages.h"
@@ -24,27 +25,15 @@ namespace {
 using test_support::CountPrompt;
 using test_support::Prompts;
 
-std::regex ReportLayout() {
-  const std::string module_name = std::regex_replace(
-      TargetUnderTest().module_name, std::regex("\\."), "\\.");
-  return std::regex("Exception (\\w+) in module " + module_name +
-                    " at ([0-9A-F]{8})\\.\r\n([^\r\n]*)\r\n\r\n");
-}
-
-struct ParsedReport {
-  std::string failure_class;
-  std::string address;
-  std::string message;  // with its full stop
-};
-
 // Fails the test unless the whole of standard error is one report.
-ParsedReport ParseReport(const std::string& error) {
-  std::smatch match;
-  if (!std::regex_match(error, match, ReportLayout())) {
+FailureReport ParseReport(const std::string& error) {
+  const std::optional<FailureReport> report =
+      ParseFailureReport(error, TargetUnderTest().module_name, "\r\n");
+  if (!report) {
     ADD_FAILURE() << "no failure report: " << testing::PrintToString(error);
     return {};
   }
-  return {match[1], match[2], match[3]};
+  return *report;
 }
 
 struct FailureCase {
@@ -59,14 +48,11 @@ void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class FailureStop : public testing::TestWithParam<FailureCase> {};
 
-// The warning of AddressSanitizer's allocator when it refuses a block, as the
-// storage failures make it do.
+// The warnings of AddressSanitizer's allocator, which the storage failures
+// make it give, are not the report's.
 std::string WithoutRefusalWarning(const std::string& error) {
   if (!TargetUnderTest().sanitized) return error;
-  static const std::regex kWarning(
-      "==\\d+==WARNING: AddressSanitizer failed to allocate 0x[0-9a-f]+ "
-      "bytes\n");
-  return std::regex_replace(error, kWarning, "");
+  return WithoutAllocationRefusals(error);
 }
 
 // qemu-user maps its own code and the program's memory in one process, and
@@ -88,7 +74,8 @@ TEST_P(FailureStop, ReportsOnStandardErrorAndEndsWithStatusOne) {
   EXPECT_EQ(outcome.signal, 0);
   EXPECT_EQ(outcome.exit_status, 1);
   EXPECT_EQ(outcome.output, c.output);
-  const ParsedReport report = ParseReport(WithoutRefusalWarning(outcome.error));
+  const FailureReport report =
+      ParseReport(WithoutRefusalWarning(outcome.error));
   EXPECT_EQ(report.failure_class, c.failure_class);
   EXPECT_EQ(report.message, c.message);
 }
@@ -461,7 +448,7 @@ TEST_P(ReportedAddress, NamesTheFunctionAndLineOfTheFailingCheck) {
   if (c.under_strace && outcome.error.starts_with("strace: ")) {
     GTEST_SKIP() << "strace cannot trace here: " << outcome.error;
   }
-  const ParsedReport report = ParseReport(outcome.error);
+  const FailureReport report = ParseReport(outcome.error);
   const CodeLocation location = test_support::CodeLocationOf(
       TargetUnderTest().addr2line, ProgramPath(),
       static_cast<std::uint32_t>(std::stoul(report.address, nullptr, 16)));

@@ -18,13 +18,13 @@
 #include <iterator>
 #include <map>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "tests/failure_report.h"
 #include "tests/program_run.h"
 
 namespace end_to_end {
@@ -260,13 +260,14 @@ const SweepRun kRuns[] = {
 };
 // clang-format on
 
-// The report of the failure stop for an EInOutError or EOutOfMemory with this
-// message, which has no full stop of its own.
-std::regex FailureReport(const std::string& failure_class,
-                         const std::string& message) {
-  return std::regex("Exception " + failure_class + " in module " +
-                    TargetUnderTest().module_name + " at [0-9A-F]{8}\\.\r\n" +
-                    message + "\\.\r\n\r\n");
+// Whether `error` is the report of the failure stop for an EInOutError or
+// EOutOfMemory with this message, which has no full stop of its own.
+bool IsTheReportOf(const std::string& error, const std::string& failure_class,
+                   const std::string& message) {
+  const std::optional<FailureReport> report =
+      ParseFailureReport(error, TargetUnderTest().module_name, "\r\n");
+  return report && report->failure_class == failure_class &&
+         report->message == message + ".";
 }
 
 // The errors of a read or write that end the run, with the system's
@@ -442,8 +443,7 @@ class EverySystemCall : public testing::TestWithParam<SweepRun> {
     }
     EXPECT_EQ(outcome.exit_status, 1);
     ExpectOutputIsAPrefix(outcome);
-    EXPECT_TRUE(std::regex_match(
-        outcome.error, FailureReport("EOutOfMemory", "Out of memory")))
+    EXPECT_TRUE(IsTheReportOf(outcome.error, "EOutOfMemory", "Out of memory"))
         << outcome.error;
   }
 
@@ -468,8 +468,7 @@ TEST_P(EverySystemCall, FailedReadOrWriteEndsInTheFailureStop) {
         EXPECT_EQ(outcome.error, clean_.outcome.error)
             << "the report of the first failure";
       } else {
-        EXPECT_TRUE(std::regex_match(outcome.error,
-                                     FailureReport("EInOutError", message)))
+        EXPECT_TRUE(IsTheReportOf(outcome.error, "EInOutError", message))
             << outcome.error;
       }
     }
@@ -542,8 +541,7 @@ TEST_P(ClosingRun, FailedCloseOfTheOutputEndsInTheFailureStop) {
       EXPECT_EQ(run.outcome.exit_status, 1);
       EXPECT_TRUE(run.outcome.output == clean_.outcome.output)
           << "standard output differs from the normal run's";
-      EXPECT_TRUE(std::regex_match(run.outcome.error,
-                                   FailureReport("EInOutError", message)))
+      EXPECT_TRUE(IsTheReportOf(run.outcome.error, "EInOutError", message))
           << run.outcome.error;
       const auto failed =
           std::find_if(run.calls.begin(), run.calls.end(), Injected);

@@ -12,11 +12,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <regex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "tests/failure_report.h"
 #include "tests/program_run.h"
 #include "tests/pseudo_terminal.h"
 #include "tests/screen_text.h"
@@ -146,12 +147,15 @@ TEST_P(OnAWineConsole, ShowsTheReportOfABadWord) {
   ASSERT_TRUE(console.Shows("Invalid numeric input.")) << console.Screen();
   EXPECT_EQ(console.ExitStatus(), 1);
   const std::string screen = console.Screen();
-  EXPECT_TRUE(std::regex_match(
-      screen, std::regex("Введите количество элементов в массиве А: 12abc\n"
-                         "Exception EInOutError in module mersenne\\.exe at "
-                         "[0-9A-F]{8}\\.\n"
-                         "Invalid numeric input\\.")))
-      << screen;
+  const std::string typed = "Введите количество элементов в массиве А: 12abc\n";
+  ASSERT_TRUE(screen.starts_with(typed)) << screen;
+  // The screen ends at the report's last character: its last line ends and
+  // the blank line after it are not there.
+  const std::optional<FailureReport> report = ParseFailureReport(
+      screen.substr(typed.size()) + "\n\n", "mersenne.exe", "\n");
+  ASSERT_TRUE(report) << screen;
+  EXPECT_EQ(report->failure_class, "EInOutError");
+  EXPECT_EQ(report->message, "Invalid numeric input.");
 }
 
 INSTANTIATE_TEST_SUITE_P(
