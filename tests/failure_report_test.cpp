@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace end_to_end {
 namespace {
@@ -27,7 +28,7 @@ TEST(ParseFailureReport, GivesTheReportsParts) {
 
 struct NotAReport {
   const char* name;
-  std::string text;
+  std::string_view text;
 };
 
 void PrintTo(const NotAReport& c, std::ostream* os) { *os << c.name; }
@@ -38,34 +39,36 @@ TEST_P(ParseFailureReportRefuses, TextThatIsNotOneReport) {
   EXPECT_FALSE(ParseFailureReport(GetParam().text, "mersenne", "\r\n"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, ParseFailureReportRefuses,
-    testing::Values(
-        NotAReport{"NoClass",
-                   "Exception  in module mersenne at 0040A1FF.\r\n"
-                   "Invalid numeric input.\r\n\r\n"},
-        NotAReport{"OtherModule",
-                   "Exception EInOutError in module mersenne.exe at "
-                   "0040A1FF.\r\nInvalid numeric input.\r\n\r\n"},
-        NotAReport{"SevenDigits",
-                   "Exception EInOutError in module mersenne at 040A1FF.\r\n"
-                   "Invalid numeric input.\r\n\r\n"},
-        NotAReport{"NineDigits",
-                   "Exception EInOutError in module mersenne at 00040A1FF.\r\n"
-                   "Invalid numeric input.\r\n\r\n"},
-        NotAReport{"LowerCaseDigits",
-                   "Exception EInOutError in module mersenne at 0040a1ff.\r\n"
-                   "Invalid numeric input.\r\n\r\n"},
-        NotAReport{"NoFullStopAfterTheAddress",
-                   "Exception EInOutError in module mersenne at 0040A1FF\r\n"
-                   "Invalid numeric input.\r\n\r\n"},
-        NotAReport{"LineFeedsAlone",
-                   "Exception EInOutError in module mersenne at 0040A1FF.\n"
-                   "Invalid numeric input.\n\n"},
-        NotAReport{"NoBlankLine", std::string(kReport, sizeof kReport - 3)},
-        NotAReport{"MoreAfter", std::string(kReport) + "x"},
-        NotAReport{"MoreBefore", " " + std::string(kReport)}),
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Texts, ParseFailureReportRefuses, testing::Values(
+    NotAReport{"NoClass", "Exception  in module mersenne at 0040A1FF.\r\n"
+                          "Invalid numeric input.\r\n\r\n"},
+    NotAReport{"OtherModule", "Exception EInOutError in module mersenne.exe "
+                              "at 0040A1FF.\r\nInvalid numeric input.\r\n\r\n"},
+    NotAReport{"SevenDigits", "Exception EInOutError in module mersenne at "
+                              "040A1FF.\r\nInvalid numeric input.\r\n\r\n"},
+    NotAReport{"NineDigits", "Exception EInOutError in module mersenne at "
+                             "00040A1FF.\r\nInvalid numeric input.\r\n\r\n"},
+    NotAReport{"LowerCaseDigits",
+               "Exception EInOutError in module mersenne at 0040a1ff.\r\n"
+               "Invalid numeric input.\r\n\r\n"},
+    NotAReport{"NoFullStopAfterTheAddress",
+               "Exception EInOutError in module mersenne at 0040A1FF\r\n"
+               "Invalid numeric input.\r\n\r\n"},
+    NotAReport{"LineFeedsAlone",
+               "Exception EInOutError in module mersenne at 0040A1FF.\n"
+               "Invalid numeric input.\n\n"},
+    NotAReport{"NoBlankLine",
+               "Exception EInOutError in module mersenne at 0040A1FF.\r\n"
+               "Invalid numeric input.\r\n"},
+    NotAReport{"MoreAfter",
+               "Exception EInOutError in module mersenne at 0040A1FF.\r\n"
+               "Invalid numeric input.\r\n\r\nx"},
+    NotAReport{"MoreBefore",
+               " Exception EInOutError in module mersenne at 0040A1FF.\r\n"
+               "Invalid numeric input.\r\n\r\n"}),
     [](const auto& info) { return info.param.name; });
+// clang-format on
 
 TEST(WithoutAllocationRefusals, TakesOutTheAllocatorsWarningsAlone) {
   EXPECT_EQ(WithoutAllocationRefusals(
