@@ -29,17 +29,27 @@ void SetLimits(const std::vector<Limit>& limits) {
   }
 }
 
+// In the child as well: the streams that are not the terminal.
+void PlaceStreams(const OffTheTerminal& streams) {
+  if (streams.input >= 0 && dup2(streams.input, STDIN_FILENO) < 0) _exit(127);
+  if (streams.output >= 0 && dup2(streams.output, STDOUT_FILENO) < 0) {
+    _exit(127);
+  }
+}
+
 }  // namespace
 
 PseudoTerminal::PseudoTerminal(std::vector<std::string> argv,
                                std::vector<std::string> environment,
                                std::chrono::milliseconds patience,
-                               Display display, std::vector<Limit> limits)
+                               Display display, std::vector<Limit> limits,
+                               OffTheTerminal off_the_terminal)
     : patience_(patience), display_(std::move(display)) {
   const std::vector<char*> arguments = NullTerminated(argv);
   const std::vector<char*> entries = NullTerminated(environment);
   child_ = forkpty(&master_, nullptr, nullptr, nullptr);
   if (child_ == 0) {
+    PlaceStreams(off_the_terminal);
     SetLimits(limits);
     execve(arguments.front(), arguments.data(), entries.data());
     _exit(127);

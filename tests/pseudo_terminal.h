@@ -12,6 +12,13 @@
 
 namespace end_to_end {
 
+// Descriptors of the test's that the program gets as its standard input or
+// output in place of the terminal; -1 leaves that stream on the terminal.
+struct OffTheTerminal {
+  int input = -1;
+  int output = -1;
+};
+
 // A program started on a pseudo-terminal, as a person at the keyboard meets
 // it: what it shows, the keys typed, and how it ends.
 class PseudoTerminal {
@@ -25,7 +32,8 @@ class PseudoTerminal {
   PseudoTerminal(std::vector<std::string> argv,
                  std::vector<std::string> environment,
                  std::chrono::milliseconds patience, Display display = {},
-                 std::vector<Limit> limits = {});
+                 std::vector<Limit> limits = {},
+                 OffTheTerminal off_the_terminal = {});
   PseudoTerminal(const PseudoTerminal&) = delete;
   PseudoTerminal& operator=(const PseudoTerminal&) = delete;
   ~PseudoTerminal();
