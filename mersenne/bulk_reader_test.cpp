@@ -343,6 +343,27 @@ TEST_P(BulkReadLevels, StartsAgainWhereTheReadBeforeLeftOff) {
   }
 }
 
+// A read that starts at the byte just past the window that the read before
+// stopped in classifies a window of its own there, with the cursor that
+// read left: it takes the words there, not the ones the cursor kept. The
+// read before fills its room of one in the first window, the 64 bytes of
+// 32 words, and leaves the cursor there.
+TEST_P(BulkReadLevels, StartsJustPastTheWindowBeforeInOneOfItsOwn) {
+  const std::string before = Repeated("1 ", 32);
+  const PaddedInput padded(before + "2 3 4 ");
+  BulkCursor cursor;
+  std::vector<std::int32_t> values(1);
+  ASSERT_EQ(BulkReaderFor(GetParam())(padded.From(0), values, cursor).values,
+            1u);
+  values.assign(kRoomBeyond, -1);
+  const BulkRead bulk =
+      BulkReaderFor(GetParam())(padded.From(before.size()), values, cursor);
+  ASSERT_EQ(bulk.values, 3u);
+  EXPECT_EQ(std::vector(values.begin(), values.begin() + 3),
+            (std::vector<std::int32_t>{2, 3, 4}));
+  EXPECT_EQ(bulk.consumed, 5u);
+}
+
 // Each level is read by its own reader, and the vector levels by the kernel
 // over their own type: the level that the read notes is the one asked for,
 // so that no level's tests test another level's reading.
