@@ -66,9 +66,9 @@ void BM_ReadInteger(benchmark::State& state) {
   RepeatingInput input(block.text);
   auto console = std::make_unique<mersenne::TextConsole>(input);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(console->ReadInteger());
+    benchmark::DoNotOptimize(console->input.ReadInteger());
   }
-  if (console->Failed()) state.SkipWithError("the reader failed");
+  if (console->failure.Failed()) state.SkipWithError("the reader failed");
   const double bytes_per_word =
       static_cast<double>(block.text.size()) / block.words;
   state.SetItemsProcessed(state.iterations());
@@ -86,10 +86,10 @@ void BM_ReadIntegers(benchmark::State& state, mersenne::InstructionSet level) {
   constexpr std::size_t kValues = 4096;
   std::vector<std::int32_t> values(kValues);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(console->ReadIntegers(values));
+    benchmark::DoNotOptimize(console->input.ReadIntegers(values));
     benchmark::ClobberMemory();
   }
-  if (console->Failed()) state.SkipWithError("the reader failed");
+  if (console->failure.Failed()) state.SkipWithError("the reader failed");
   const double bytes_per_word =
       static_cast<double>(block.text.size()) / block.words;
   const auto words = static_cast<std::int64_t>(state.iterations() * kValues);

@@ -61,17 +61,17 @@ void Compare(const StreamSetup& setup, const std::string& input,
   // Every call reads a word or meets the end or a failure, so this ends.
   for (std::size_t call = 0;; ++call) {
     std::vector<std::int32_t> values(ValuesOfCall(call), -1);
-    const std::size_t read = bulk.ReadIntegers(values);
+    const std::size_t read = bulk.input.ReadIntegers(values);
     if (read == 0 || read > values.size()) {
       Mismatch(level, "the count read", word, read, values.size());
     }
     for (std::size_t i = 0; i < read; ++i, ++word) {
-      const std::int32_t expected = simple.ReadInteger();
+      const std::int32_t expected = simple.input.ReadInteger();
       if (values[i] != expected) {
         Mismatch(level, "the value", word, values[i], expected);
       }
       // A call ends early only after the read that fails or meets the end.
-      const bool last = simple.Failed() || simple.InputHasEnded();
+      const bool last = simple.failure.Failed() || simple.input.HasEnded();
       if (last && i + 1 != read) {
         Mismatch(level, "a read past the end", word, read, i + 1);
       }
@@ -79,25 +79,25 @@ void Compare(const StreamSetup& setup, const std::string& input,
         Mismatch(level, "a call cut short", word, read, values.size());
       }
     }
-    if (bulk.Error() != simple.Error()) {
-      Mismatch(level, "the error", word, bulk.Error().value(),
-               simple.Error().value());
+    if (bulk.failure.Error() != simple.failure.Error()) {
+      Mismatch(level, "the error", word, bulk.failure.Error().value(),
+               simple.failure.Error().value());
     }
-    if (bulk.InputHasEnded() != simple.InputHasEnded()) {
-      Mismatch(level, "the end of the input", word, bulk.InputHasEnded(),
-               simple.InputHasEnded());
+    if (bulk.input.HasEnded() != simple.input.HasEnded()) {
+      Mismatch(level, "the end of the input", word, bulk.input.HasEnded(),
+               simple.input.HasEnded());
     }
-    if (bulk.InputConsumed() != simple.InputConsumed()) {
+    if (bulk.input.Consumed() != simple.input.Consumed()) {
       Mismatch(level, "the input consumed", word,
-               static_cast<long long>(bulk.InputConsumed()),
-               static_cast<long long>(simple.InputConsumed()));
+               static_cast<long long>(bulk.input.Consumed()),
+               static_cast<long long>(simple.input.Consumed()));
     }
     if (bulk_streams.InputLeft() != simple_streams.InputLeft()) {
       Mismatch(level, "the input left to the system", word,
                static_cast<long long>(bulk_streams.InputLeft()),
                static_cast<long long>(simple_streams.InputLeft()));
     }
-    if (simple.Failed() || simple.InputHasEnded()) return;
+    if (simple.failure.Failed() || simple.input.HasEnded()) return;
   }
 }
 

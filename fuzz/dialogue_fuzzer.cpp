@@ -32,7 +32,7 @@ Outcome RunTheDialogue(const StreamSetup& setup) {
   mersenne::TextConsole console(streams);
   Outcome outcome;
   if (const auto failure = mersenne::RunDialogue(console)) {
-    console.Flush();
+    console.output.Flush();
     outcome.failure_class = mersenne::ClassName(failure->failure_class);
     std::array<char, 256> description{};
     outcome.message = mersenne::FailureMessage(failure->error, description);

@@ -43,25 +43,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
 
   // Every read consumes a word or meets the end, so this ends.
   for (int read = 0;; ++read) {
-    const std::int32_t value = console.ReadInteger();
+    const std::int32_t value = console.input.ReadInteger();
     const fuzz_model::ModelInput::Integer expected = model.ReadInteger();
-    if (console.Failed() != !expected.valid) {
-      Mismatch("the failure", read, console.Failed(), !expected.valid);
+    if (console.failure.Failed() != !expected.valid) {
+      Mismatch("the failure", read, console.failure.Failed(), !expected.valid);
     }
     if (value != expected.value)
       Mismatch("the value", read, value, expected.value);
     if (!expected.valid) {
-      if (console.Error() != mersenne::ProgramError::kInvalidNumericInput) {
+      if (console.failure.Error() !=
+          mersenne::ProgramError::kInvalidNumericInput) {
         std::abort();
       }
       return 0;
     }
     if (expected.at_end) {
-      if (!console.InputHasEnded()) Mismatch("the end", read, 0, 1);
+      if (!console.input.HasEnded()) Mismatch("the end", read, 0, 1);
       return 0;
     }
     if (SkipsAfter(read, setup)) {
-      console.SkipLine();
+      console.input.SkipLine();
       model.SkipLine();
     }
   }

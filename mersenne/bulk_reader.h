@@ -10,10 +10,10 @@
 namespace mersenne {
 
 // The reading of many integers at once, for the common case of short
-// decimal words in a buffer of input; TextConsole::ReadInteger stays the
+// decimal words in a buffer of input; TextInput::ReadInteger stays the
 // reader of everything else, and the reference this one is held to.
 //
-// A bulk read starts where a read of TextConsole would start, at `input`'s
+// A bulk read starts where a read of TextInput would start, at `input`'s
 // first byte, and takes words one after the other as ReadInteger would, as
 // long as each is
 //   - at most kLongestBulkWord bytes, as many as ReadInteger takes into a

@@ -44,9 +44,9 @@ std::vector<SimpleRead> ReadOneByOne(const std::string& input) {
   TextConsole console(streams, InstructionSet::kScalar);
   std::vector<SimpleRead> reads;
   for (;;) {
-    const std::int32_t value = console.ReadInteger();
-    if (console.Failed() || console.InputHasEnded()) return reads;
-    reads.push_back({value, console.InputConsumed()});
+    const std::int32_t value = console.input.ReadInteger();
+    if (console.failure.Failed() || console.input.HasEnded()) return reads;
+    reads.push_back({value, console.input.Consumed()});
   }
 }
 

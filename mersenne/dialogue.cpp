@@ -42,8 +42,8 @@ constexpr std::string_view kNoneFound =
 // it reports is that of the step's own line.
 [[gnu::noinline]] std::optional<Failure> CheckInOut(
     const TextConsole& console) {
-  if (!console.Failed()) return std::nullopt;
-  return Failure{FailureClass::EInOutError, console.Error(),
+  if (!console.failure.Failed()) return std::nullopt;
+  return Failure{FailureClass::EInOutError, console.failure.Error(),
                  CallSite(__builtin_return_address(0))};
 }
 
@@ -51,12 +51,12 @@ constexpr std::string_view kNoneFound =
 std::optional<Failure> ReadElements(TextConsole& console, std::int32_t& read) {
   read = 0;
   while (read < ArrayA.Length()) {
-    read += static_cast<std::int32_t>(console.ReadIntegers(
+    read += static_cast<std::int32_t>(console.input.ReadIntegers(
         {&ArrayA[read], static_cast<std::size_t>(ArrayA.Length() - read)}));
     if (auto failure = CheckInOut(console)) return failure;
     // The reads left would give 0 each, which the array already holds;
     // leaving them out leaves its untouched storage unused.
-    if (console.InputHasEnded()) break;
+    if (console.input.HasEnded()) break;
   }
   return std::nullopt;
 }
@@ -94,12 +94,12 @@ class ReportWords {
 
 std::optional<Failure> WriteReport(TextConsole& console) {
   if (MersenneCount == 0) {
-    console.WriteText(ToOemText(kNoneFound));
-    console.EndWriteStep();
+    console.output.WriteText(ToOemText(kNoneFound));
+    console.output.EndWriteStep();
     return CheckInOut(console);
   }
-  console.WriteText(ToOemText(kReportHeader));
-  console.EndWriteStep();
+  console.output.WriteText(ToOemText(kReportHeader));
+  console.output.EndWriteStep();
   if (auto failure = CheckInOut(console)) return failure;
   const ReportWords words;
   // Read once: the writes below cannot change them.
@@ -109,11 +109,11 @@ std::optional<Failure> WriteReport(TextConsole& console) {
     return words.Of(x);
   };
   for (std::int32_t k = 0; k < count;) {
-    k += static_cast<std::int32_t>(console.WriteShortTextSteps(
+    k += static_cast<std::int32_t>(console.output.WriteShortTextSteps(
         {selected + k, static_cast<std::size_t>(count - k)}, word_of));
     // The check of the numbers' steps costs a test where they went well;
     // CheckInOut, called only on a failure, still names this line.
-    if (console.Failed()) {
+    if (console.failure.Failed()) {
       if (auto failure = CheckInOut(console)) return failure;
     }
   }
@@ -123,20 +123,20 @@ std::optional<Failure> WriteReport(TextConsole& console) {
 }  // namespace
 
 std::optional<Failure> RunDialogue(TextConsole& console) {
-  console.WriteText(ToOemText(kCountPrompt));
-  console.EndWriteStep();
+  console.output.WriteText(ToOemText(kCountPrompt));
+  console.output.EndWriteStep();
   if (auto failure = CheckInOut(console)) return failure;
 
-  const std::int32_t count = console.ReadInteger();
-  console.SkipLine();
+  const std::int32_t count = console.input.ReadInteger();
+  console.input.SkipLine();
   if (auto failure = CheckInOut(console)) return failure;
 
   if (auto failure = SetLength(ArrayA, count)) return failure;
 
-  console.WriteText(ToOemText(kElementsPromptBeforeCount));
-  console.WriteInteger(count);
-  console.WriteText(ToOemText(kElementsPromptAfterCount));
-  console.EndWriteStep();
+  console.output.WriteText(ToOemText(kElementsPromptBeforeCount));
+  console.output.WriteInteger(count);
+  console.output.WriteText(ToOemText(kElementsPromptAfterCount));
+  console.output.EndWriteStep();
   if (auto failure = CheckInOut(console)) return failure;
 
   std::int32_t read = 0;
@@ -146,14 +146,14 @@ std::optional<Failure> RunDialogue(TextConsole& console) {
 
   // The first skip ends the line of the last number; the second waits for
   // Enter.
-  console.SkipLine();
+  console.input.SkipLine();
   if (auto failure = CheckInOut(console)) return failure;
-  console.SkipLine();
+  console.input.SkipLine();
   if (auto failure = CheckInOut(console)) return failure;
 
-  console.Flush();
+  console.output.Flush();
   if (auto failure = CheckInOut(console)) return failure;
-  console.CloseOutput();
+  console.output.CloseOutput();
   return CheckInOut(console);
 }
 

@@ -108,16 +108,16 @@ TEST_P(WriteSteps, ReachTheOutputAsItsKindTakesThem) {
   TextConsole console(streams);
   c.steps(console);
   EXPECT_EQ(streams.Writes(), c.writes);
-  console.Flush();
+  console.output.Flush();
   EXPECT_EQ(streams.Writes(), c.flushed);
 }
 
 void TwoConsoleSteps(TextConsole& console) {
-  console.WriteText("ab");
-  console.WriteInteger(3);
-  console.EndWriteStep();
-  console.WriteChar(' ');
-  console.EndWriteStep();
+  console.output.WriteText("ab");
+  console.output.WriteInteger(3);
+  console.output.EndWriteStep();
+  console.output.WriteChar(' ');
+  console.output.EndWriteStep();
 }
 
 void WholeDialogue(TextConsole& console) {
@@ -175,7 +175,7 @@ TEST_P(Failures, EndTheRunAtTheFailingStep) {
   EXPECT_EQ(failure->failure_class, c.failure_class);
   EXPECT_EQ(failure->error, c.error);
   // As the failure stop does.
-  console.Flush();
+  console.output.Flush();
   EXPECT_EQ(streams.Output(), c.output);
   // Standard output is closed by the run's last step alone, once.
   EXPECT_EQ(streams.Closes(), c.close_error ? 1U : 0U);
@@ -255,7 +255,7 @@ TEST_P(DialogueAtEachLevel, FailOnASignAloneAtAWindowsEnd) {
   ASSERT_NE(failure, std::nullopt) << "the run ended normally";
   EXPECT_EQ(failure->failure_class, FailureClass::EInOutError);
   EXPECT_EQ(failure->error, kInvalid);
-  console.Flush();
+  console.output.Flush();
   EXPECT_EQ(streams.Output(), Prompts("3"));
 }
 
@@ -340,16 +340,18 @@ TEST(ReportFailures, NameTheStepThatFailed) {
   EXPECT_NE(none_found, first_number);
   EXPECT_NE(header, first_number);
   EXPECT_EQ(first_number, second_number);  // one step, one check
-  EXPECT_EQ(DialogueLineOf(none_found),
-            LineOfTheCheck({"ToOemText(kNoneFound)", "console.EndWriteStep()",
-                            "return CheckInOut(console)"}));
-  EXPECT_EQ(DialogueLineOf(header),
-            LineOfTheCheck({"ToOemText(kReportHeader)",
-                            "console.EndWriteStep()", "CheckInOut(console)"}));
   EXPECT_EQ(
-      DialogueLineOf(first_number),
-      LineOfTheCheck({"console.WriteShortTextSteps(", "count - k)}, word_of)",
-                      "if (console.Failed())", "CheckInOut(console)"}));
+      DialogueLineOf(none_found),
+      LineOfTheCheck({"ToOemText(kNoneFound)", "console.output.EndWriteStep()",
+                      "return CheckInOut(console)"}));
+  EXPECT_EQ(
+      DialogueLineOf(header),
+      LineOfTheCheck({"ToOemText(kReportHeader)",
+                      "console.output.EndWriteStep()", "CheckInOut(console)"}));
+  EXPECT_EQ(DialogueLineOf(first_number),
+            LineOfTheCheck(
+                {"console.output.WriteShortTextSteps(", "count - k)}, word_of)",
+                 "if (console.failure.Failed())", "CheckInOut(console)"}));
 }
 
 // Each prompt's write step, checked where it stands.
@@ -358,12 +360,14 @@ TEST(PromptFailures, NameThePromptThatFailed) {
   const void* elements_prompt = LocationWhenWriteFails("1\n7\n", 1);
   ASSERT_TRUE(count_prompt && elements_prompt);
   EXPECT_NE(count_prompt, elements_prompt);
-  EXPECT_EQ(DialogueLineOf(count_prompt),
-            LineOfTheCheck({"ToOemText(kCountPrompt)", "console.EndWriteStep()",
-                            "CheckInOut(console)"}));
-  EXPECT_EQ(DialogueLineOf(elements_prompt),
-            LineOfTheCheck({"ToOemText(kElementsPromptAfterCount)",
-                            "console.EndWriteStep()", "CheckInOut(console)"}));
+  EXPECT_EQ(
+      DialogueLineOf(count_prompt),
+      LineOfTheCheck({"ToOemText(kCountPrompt)",
+                      "console.output.EndWriteStep()", "CheckInOut(console)"}));
+  EXPECT_EQ(
+      DialogueLineOf(elements_prompt),
+      LineOfTheCheck({"ToOemText(kElementsPromptAfterCount)",
+                      "console.output.EndWriteStep()", "CheckInOut(console)"}));
 }
 
 // The location a run reports when a read fails once `input` is used up.
@@ -382,11 +386,12 @@ TEST(ClosingSkipFailures, NameTheSkipThatFailed) {
   ASSERT_TRUE(rest_of_line && enter);
   EXPECT_NE(rest_of_line, enter);
   EXPECT_EQ(DialogueLineOf(rest_of_line),
-            LineOfTheCheck({"WriteReport(console)", "console.SkipLine()",
+            LineOfTheCheck({"WriteReport(console)", "console.input.SkipLine()",
                             "CheckInOut(console)"}));
-  EXPECT_EQ(DialogueLineOf(enter),
-            LineOfTheCheck({"console.SkipLine()", "CheckInOut(console)",
-                            "console.SkipLine()", "CheckInOut(console)"}));
+  EXPECT_EQ(
+      DialogueLineOf(enter),
+      LineOfTheCheck({"console.input.SkipLine()", "CheckInOut(console)",
+                      "console.input.SkipLine()", "CheckInOut(console)"}));
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ mersenne::TextConsole& Console() {
 // The one way a run ends on a failure: what standard output holds first,
 // then the report, then exit status 1. It needs no memory of its own.
 [[noreturn]] void FailureStop(const mersenne::Failure& failure) {
-  Console().Flush();
+  Console().output.Flush();
   std::array<char, 512> description{};
   mersenne::FailureReport report = mersenne::FormatFailureReport(
       failure.failure_class,

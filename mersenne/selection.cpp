@@ -44,17 +44,14 @@ namespace {
 
 // The elements of a block are looked at in parts of four side by side, as
 // one vector register holds them (SSE2 on x86-64, NEON on arm64; on a
-// processor without one, such as the Windows build's i686, the compiler
-// makes each step four scalar ones). The steps are written with the
-// compilers' own vector types, and each part is written out with no loop
-// over the parts, so that what each compiler makes of them is left to no
-// vectoriser, and little to its choice of what to unroll or inline: left to
-// their vectorisers, the same test of a block took several times as many
-// instructions an element with one compiler or level as with another
-// (bench/README.md). The vector
-// sits in a struct, which is passed between functions as any struct is,
-// where a bare vector's passing would hang on whether the processor has
-// the registers.
+// processor without one, such as the Windows build's i686, each step is
+// four scalar ones). The steps are written with the compilers' own vector
+// types, and each part is written out with no loop over the parts, so that
+// the code made of them is left to no vectoriser, and little to a choice of
+// what to unroll or inline, whose outcome differs from one compiler and
+// level to another (bench/README.md). The vector sits in a struct, which is
+// passed between functions as any struct is, where a bare vector's passing
+// would hang on whether the processor has the registers.
 constexpr std::int32_t kPartSize = 4;
 static_assert(kSelectionBlock % kPartSize == 0);
 constexpr std::size_t kPartsOfABlock = kSelectionBlock / kPartSize;
@@ -71,9 +68,9 @@ struct BlockParts {
   std::array<Part, kPartsOfABlock> parts;
 };
 
-// The value of element i of a block. Read from the parts' bytes: an
-// element of a vector picked by a variable index, or a copy of the whole
-// block as an array of values, took g++ more instructions.
+// The value of element i of a block. Read from the parts' bytes, which
+// takes fewer instructions than an element of a vector picked by a variable
+// index or a copy of the whole block as an array of values.
 std::uint32_t Lane(const BlockParts& block, std::int32_t i) {
   std::uint32_t lane = 0;
   std::memcpy(&lane,
@@ -143,8 +140,7 @@ std::uint32_t OrOfLanes(Part part) {
 
 // Whether the kSelectionBlock elements from `block` on hold one that can be
 // selected: the OR of their CandidateMasks, and one test of the block at
-// the end: fewer instructions an element than blocks of 16 or a loop over
-// the elements in a row (bench/README.md).
+// the end, so that no element costs a test of its own (bench/README.md).
 bool HasCandidate(const std::int32_t* block) {
   const auto [low, high] = WordsOf(ForEachPart([&](auto... part) {
     return Part{
@@ -167,10 +163,9 @@ BlockParts KeepsOf(const BlockParts& candidates, std::uint32_t selected) {
 
 // Stores the elements of a whole block at `end_of_kept` and on, each after
 // those that `keeps` keeps, and gives the end of the kept ones. The end is a
-// local of its own, which the compilers keep in a register: clang kept the
-// selection's in memory. Unrolled as every compiler is told, where clang
-// unrolled it four times over and g++ not at all, which cost g++ half as
-// much again.
+// local of its own, so that it is kept in a register rather than in the
+// selection's memory. Unrolled by as much for every compiler, so that the
+// loop's cost does not hang on a compiler's own choice.
 std::int32_t* StoreEach(const std::int32_t* block, const BlockParts& keeps,
                         std::int32_t* end_of_kept) {
 #pragma GCC unroll 8
@@ -214,8 +209,8 @@ struct Selection {
 // Asks about each of the first `count` elements from `block` on whose
 // candidate bit is among those unasked, and stores each. Called for the
 // elements after the last whole block and in no more blocks than there are
-// powers of two, and not inlined, so that no compiler keeps a block's
-// candidates in memory for it where it is not called.
+// powers of two, and not inlined, so that the blocks where it is not called
+// keep no candidates in memory for it.
 [[gnu::noinline]] void AskEach(Selection& selection, const std::int32_t* block,
                                std::int32_t count) {
   const BlockParts candidates = CandidatesOf(block);
@@ -244,11 +239,9 @@ void ClearPastKept(Selection& selection) {
 
 // The elements of a whole block with a candidate. They are asked about in
 // no more blocks than there are powers of two; in every other block, what is
-// kept follows from `selected` alone, for the whole block at once. Called,
-// and not inlined, by every compiler: inlined, g++ -O2 shared the steps of
-// the block test with those here and kept their results on the stack in
-// every block, and g++ -O3 and clang inlined it or not as the code around it
-// changed.
+// kept follows from `selected` alone, for the whole block at once. Not
+// inlined, so that the test of every block keeps its own steps in registers,
+// whatever the compiler and the code around it.
 [[gnu::noinline]] void SelectEach(Selection& selection,
                                   const std::int32_t* block) {
   const BlockParts candidates = CandidatesOf(block);

@@ -17,10 +17,9 @@ extern bool Searching;  // while the exponent search for an element goes on
 
 // How many elements the selection tests together, to pass over at once a
 // block of them where none can be selected. A multiple of 4: the test reads
-// a block as parts of four side by side. Larger blocks are passed over a
-// little faster, but where one element in a hundred or so can be selected,
-// more of them hold one and go one element at a time (bench/README.md has
-// the counts of 16 and 32).
+// a block as parts of four side by side. Larger blocks are passed over
+// faster, but more of them hold an element that can be selected, and go one
+// element at a time (bench/README.md).
 inline constexpr std::int32_t kSelectionBlock = 32;
 
 // The selection's test of one element x, IsPrime(x) and then the search

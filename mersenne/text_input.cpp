@@ -1,8 +1,7 @@
-#include "mersenne/text_console.h"
+#include "mersenne/text_input.h"
 
-#include <algorithm>
+#include <array>
 #include <charconv>
-#include <cstring>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -39,11 +38,9 @@ std::optional<std::int32_t> ParseInteger(std::string_view word) {
 
 }  // namespace
 
-TextConsole::TextConsole(host_console::StandardStreams& streams,
-                         InstructionSet level)
-    : streams_(streams),
-      output_is_character_device_(streams.OutputIsCharacterDevice()),
-      read_bulk_(BulkReaderFor(level)) {
+TextInput::TextInput(host_console::StandardStreams& streams,
+                     InstructionSet level, ConsoleFailure& failure)
+    : streams_(streams), failure_(failure), read_bulk_(BulkReaderFor(level)) {
   Input()[input_size_] = kBulkInputEnd;
   GuardTheRooms();
 }
@@ -51,61 +48,18 @@ TextConsole::TextConsole(host_console::StandardStreams& streams,
 #ifdef MERSENNE_ADDRESS_SANITIZER
 // The memory of an object on the stack is used again by others once it is
 // gone.
-TextConsole::~TextConsole() {
+TextInput::~TextInput() {
   ASAN_UNPOISON_MEMORY_REGION(input_.data(), input_.size());
 }
 #endif
 
-void TextConsole::GuardTheRooms() {
+void TextInput::GuardTheRooms() {
   ASAN_POISON_MEMORY_REGION(input_.data(), kInputGuard);
   const char* const room_end = Input() + input_size_ + kBulkInputAfter;
   ASAN_POISON_MEMORY_REGION(room_end, input_.data() + input_.size() - room_end);
 }
 
-void TextConsole::WriteText(std::string_view console_text) {
-  Append(console_text);
-}
-
-void TextConsole::WriteIntegerAcrossFlush(std::int32_t value) {
-  std::array<char, kLongestInteger> digits{};
-  const char* const end = WriteDecimal(digits.data(), value);
-  for (const char* digit = digits.data(); digit != end; ++digit) {
-    WriteChar(*digit);
-  }
-}
-
-void TextConsole::WriteCharAfterFlush(char c) {
-  if (Failed()) return;
-  Flush();
-  if (!Failed()) output_[output_size_++] = c;
-}
-
-void TextConsole::Flush() {
-  if (output_size_ == 0) return;
-  const std::error_code error = streams_.Write({output_.data(), output_size_});
-  output_size_ = 0;
-  if (error) Fail(error);
-}
-
-void TextConsole::CloseOutput() {
-  if (const std::error_code error = streams_.CloseOutput()) Fail(error);
-}
-
-void TextConsole::Append(std::string_view bytes) {
-  while (!Failed() && !bytes.empty()) {
-    if (output_size_ == output_.size()) {
-      Flush();
-      continue;
-    }
-    const std::size_t chunk =
-        std::min(bytes.size(), output_.size() - output_size_);
-    std::memcpy(output_.data() + output_size_, bytes.data(), chunk);
-    output_size_ += chunk;
-    bytes.remove_prefix(chunk);
-  }
-}
-
-inline bool TextConsole::SkipSeparators() {
+inline bool TextInput::SkipSeparators() {
   do {
     while (input_position_ != input_size_) {
       const auto byte = static_cast<unsigned char>(Input()[input_position_]);
@@ -120,18 +74,18 @@ inline bool TextConsole::SkipSeparators() {
   return false;
 }
 
-std::int32_t TextConsole::ReadInteger() {
-  if (Failed() || !SkipSeparators()) return 0;
+std::int32_t TextInput::ReadInteger() {
+  if (failure_.Failed() || !SkipSeparators()) return 0;
   const std::optional<std::int32_t> value = ReadWord();
-  if (!value) Fail(ProgramError::kInvalidNumericInput);
+  if (!value) failure_.Fail(ProgramError::kInvalidNumericInput);
   return value.value_or(0);
 }
 
-std::size_t TextConsole::ReadIntegers(std::span<std::int32_t> values) {
+std::size_t TextInput::ReadIntegers(std::span<std::int32_t> values) {
   // A word that the bulk reader takes is one that ReadWord takes whole.
   static_assert(kLongestBulkWord == kLongestWord);
   std::size_t read = 0;
-  while (read != values.size() && !Failed() && !InputHasEnded()) {
+  while (read != values.size() && !failure_.Failed() && !HasEnded()) {
     const BulkRead bulk =
         read_bulk_({Input() + input_position_, input_size_ - input_position_},
                    values.subspan(read), bulk_cursor_);
@@ -152,7 +106,7 @@ std::size_t TextConsole::ReadIntegers(std::span<std::int32_t> values) {
 // a separator at `end`: it skips the separators, then takes the word whole
 // when it has at most 32 bytes, as ReadWord does, without looking at its
 // bytes one by one again.
-std::int32_t TextConsole::ReadWordEndingAt(std::size_t end) {
+std::int32_t TextInput::ReadWordEndingAt(std::size_t end) {
   while (IsSeparatorButNotCtrlZ(
       static_cast<unsigned char>(Input()[input_position_]))) {
     ++input_position_;
@@ -161,11 +115,11 @@ std::int32_t TextConsole::ReadWordEndingAt(std::size_t end) {
   const std::optional<std::int32_t> value =
       ParseInteger({Input() + input_position_, end - input_position_});
   input_position_ = end;
-  if (!value) Fail(ProgramError::kInvalidNumericInput);
+  if (!value) failure_.Fail(ProgramError::kInvalidNumericInput);
   return value.value_or(0);
 }
 
-inline std::optional<std::int32_t> TextConsole::ReadWord() {
+inline std::optional<std::int32_t> TextInput::ReadWord() {
   std::array<char, kLongestWord> word{};
   std::size_t length = 0;
   // A longer run is cut after its 32nd byte, with no look at the next one;
@@ -182,15 +136,15 @@ inline std::optional<std::int32_t> TextConsole::ReadWord() {
   return ParseInteger({word.data(), length});
 }
 
-void TextConsole::SkipLine() {
-  if (Failed()) return;
+void TextInput::SkipLine() {
+  if (failure_.Failed()) return;
   for (int byte = PeekByte(); byte != kEndOfInput; byte = PeekByte()) {
     ++input_position_;
     if (byte == '\n') return;
   }
 }
 
-int TextConsole::PeekByte() {
+int TextInput::PeekByte() {
   if (input_position_ == input_size_ && !FillInput()) return kEndOfInput;
   const auto byte = static_cast<unsigned char>(Input()[input_position_]);
   if (byte == kCtrlZ) {
@@ -200,7 +154,7 @@ int TextConsole::PeekByte() {
   return byte;
 }
 
-bool TextConsole::FillInput() {
+bool TextInput::FillInput() {
   if (input_ended_) return false;
   ASAN_UNPOISON_MEMORY_REGION(Input(), kBufferSize + kBulkInputAfter);
   const host_console::ReadResult result = streams_.Read({Input(), kBufferSize});
@@ -214,17 +168,11 @@ bool TextConsole::FillInput() {
   }
   GuardTheRooms();
   if (result.error) {
-    Fail(result.error);
+    failure_.Fail(result.error);
   } else if (result.size == 0) {
     input_ended_ = true;
   }
   return filled;
-}
-
-void TextConsole::Fail(std::error_code error) {
-  if (Failed()) return;
-  error_ = error;
-  write_limit_ = 0;
 }
 
 }  // namespace mersenne
