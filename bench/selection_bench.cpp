@@ -6,6 +6,7 @@
 #include <random>
 
 #include "mersenne/integer_array.h"
+#include "mersenne/program_data.h"
 #include "mersenne/selection.h"
 
 namespace {

@@ -10,6 +10,8 @@
 #include "console_recoding/to_oem_text.h"
 #include "mersenne/decimal.h"
 #include "mersenne/failure.h"
+#include "mersenne/integer_array.h"
+#include "mersenne/program_data.h"
 #include "mersenne/selection.h"
 
 namespace mersenne {

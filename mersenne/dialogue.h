@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "mersenne/failure.h"
-#include "mersenne/selection.h"
 #include "mersenne/text_console.h"
 
 namespace mersenne {

@@ -8,14 +8,11 @@
 #include <utility>
 
 #include "mersenne/failure.h"
+#include "mersenne/integer_array.h"
 #include "mersenne/is_prime.h"
+#include "mersenne/program_data.h"
 
 namespace mersenne {
-
-IntegerArray ArrayA;
-IntegerArray MersenneNumbers;
-std::int32_t MersenneCount = 0;
-bool Searching = false;
 
 bool IsMersenneNumber(std::int32_t x) {
   if (!IsPrime(x)) return false;

@@ -5,15 +5,8 @@
 #include <optional>
 
 #include "mersenne/failure.h"
-#include "mersenne/integer_array.h"
 
 namespace mersenne {
-
-// The program-wide data of a run.
-extern IntegerArray ArrayA;           // the numbers read, in input order
-extern IntegerArray MersenneNumbers;  // the selected ones, first MersenneCount
-extern std::int32_t MersenneCount;
-extern bool Searching;  // while the exponent search for an element goes on
 
 // How many elements the selection tests together, to pass over at once a
 // block of them where none can be selected. A multiple of 4: the test reads
@@ -28,15 +21,15 @@ inline constexpr std::int32_t kSelectionBlock = 32;
 // ends the search when 2^p is greater. True when x is selected.
 bool IsMersenneNumber(std::int32_t x);
 
-// Sizes MersenneNumbers to ArrayA and fills it with the elements x of ArrayA,
-// in order, that are prime with x + 1 a power of two whose exponent is prime:
-// those for which IsMersenneNumber is true. It is asked at most once for each
-// power of two, and never for an element that cannot be selected. Only the
-// first `read` elements are looked at: the input never reached the others,
-// which are 0, and 0 is never selected. The elements are looked at in blocks
-// of kSelectionBlock, the last `read` % kSelectionBlock one by one. A test puts
-// a test of its own that answers as IsMersenneNumber does in its place, to see
-// when it is asked.
+// Sizes MersenneNumbers to ArrayA (program_data.h) and fills it with the
+// elements x of ArrayA, in order, that are prime with x + 1 a power of two
+// whose exponent is prime: those for which IsMersenneNumber is true. It is
+// asked at most once for each power of two, and never for an element that
+// cannot be selected. Only the first `read` elements are looked at: the input
+// never reached the others, which are 0, and 0 is never selected. The elements
+// are looked at in blocks of kSelectionBlock, the last `read` % kSelectionBlock
+// one by one. A test puts a test of its own that answers as IsMersenneNumber
+// does in its place, to see when it is asked.
 [[nodiscard]] std::optional<Failure> SelectMersenneNumbers(
     std::int32_t read,
     bool (*is_mersenne_number)(std::int32_t) = IsMersenneNumber);

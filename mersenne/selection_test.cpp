@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "mersenne/integer_array.h"
+#include "mersenne/program_data.h"
+
 namespace mersenne {
 namespace {
 
