@@ -10,6 +10,7 @@
 #include <array>
 #include <chrono>
 #include <filesystem>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -109,6 +110,12 @@ INSTANTIATE_TEST_SUITE_P(Locales, OnAUtf8Terminal,
 
 enum class Medium { kFile, kPipe };
 
+std::string NameOf(Medium medium) {
+  return medium == Medium::kFile ? "File" : "Pipe";
+}
+
+void PrintTo(Medium medium, std::ostream* os) { *os << NameOf(medium); }
+
 // A file or a pipe that takes the place of the terminal for one of the
 // program's standard streams: its input, written before the program starts,
 // or its output, read once the program has ended.
@@ -206,9 +213,8 @@ TEST_P(OneStreamOnAUtf8Terminal, InputFromAFileOrPipeShowsUtf8) {
 
 INSTANTIATE_TEST_SUITE_P(Media, OneStreamOnAUtf8Terminal,
                          testing::Values(Medium::kFile, Medium::kPipe),
-                         [](const testing::TestParamInfo<Medium>& medium) {
-                           return medium.param == Medium::kFile ? "File"
-                                                                : "Pipe";
+                         [](const testing::TestParamInfo<Medium>& info) {
+                           return NameOf(info.param);
                          });
 
 constexpr rlim_t kStackStep = 4 * 1024;
