@@ -9,11 +9,11 @@
 // a signal.
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -130,25 +130,23 @@ std::vector<TracedCall> ParseTrace(std::istream& trace, std::string& end) {
   return calls;
 }
 
-// A fresh file for strace to write its trace to, removed with the object.
+// A fresh file for strace to write its trace to, which has no name: strace
+// opens it through this process's descriptor of it, and it goes with the
+// descriptor, so that a test killed on its timeout leaves no trace behind.
 class TraceFile {
  public:
-  TraceFile() {
-    std::string name =
-        (std::filesystem::temp_directory_path() / "mersenne-trace-XXXXXX")
-            .string();
-    const int fd = mkstemp(name.data());
-    if (fd < 0) throw std::runtime_error("mkstemp failed");
-    close(fd);
-    path_ = name;
+  TraceFile() : fd_(memfd_create("mersenne-trace", MFD_CLOEXEC)) {
+    if (fd_ < 0) throw std::runtime_error("memfd_create failed");
+    path_ = "/proc/" + std::to_string(getpid()) + "/fd/" + std::to_string(fd_);
   }
   TraceFile(const TraceFile&) = delete;
   TraceFile& operator=(const TraceFile&) = delete;
-  ~TraceFile() { std::filesystem::remove(path_); }
+  ~TraceFile() { close(fd_); }
 
   const std::string& Path() const { return path_; }
 
  private:
+  int fd_;
   std::string path_;
 };
 
