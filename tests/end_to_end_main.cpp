@@ -37,14 +37,13 @@ int main(int argc, char** argv) {
   if (TakeFlag(kUnderWine, argc, argv)) {
     const char* program = std::getenv("MERSENNE_WIN32_PROGRAM");
     if (program == nullptr || !std::filesystem::exists(program) ||
-        !std::filesystem::exists(MERSENNE_WINE)) {
+        !end_to_end::TestTheWindowsBuild(program)) {
       std::cout << "The Windows tests were skipped: they need Wine and the "
                    "Windows build. They run with\n"
                    "  cmake --workflow --preset win32 && "
                    "ctest --preset wine\n";
       return kSkipped;
     }
-    end_to_end::TestTheWindowsBuild(program);
   }
   if (TakeFlag(kUnderQemu, argc, argv)) {
     const char* folder = std::getenv("MERSENNE_CROSS_BUILD");

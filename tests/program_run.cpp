@@ -386,7 +386,8 @@ void HoldTheWineSession() {
     PlaceOnto(commands[kReadEnd], STDIN_FILENO);
     PlaceOnto(banner[kWriteEnd], STDOUT_FILENO);
     PlaceOnto(OpenDevice("/dev/null"), STDERR_FILENO);
-    execl(MERSENNE_WINE, MERSENNE_WINE, "cmd.exe", nullptr);
+    const char* wine = TargetUnderTest().wine.c_str();
+    execl(wine, wine, "cmd.exe", nullptr);
     _exit(kChildSetupFailed);
   }
   close(commands[kReadEnd]);
@@ -415,22 +416,13 @@ std::vector<char*> NullTerminated(std::vector<std::string>& strings) {
 
 const Target& TargetUnderTest() { return MutableTarget(); }
 
-void TestTheWindowsBuild(const std::string& program) {
-  MutableTarget() = {.windows = true,
-                     .program = program,
-                     .module_name = "mersenne.exe",
-                     .addr2line = "i686-w64-mingw32-addr2line",
-                     .has_32_bit_addresses = true};
-  // Wine's own messages would mix with the program's standard error.
-  setenv("WINEDEBUG", "-all", 1);
-  HoldTheWineSession();
-}
-
-bool TestTheEmulatedBuild(const std::string& folder) {
-  // Written by the cross build: name=value lines, the emulator's command
-  // line one part a line.
+// What the build in `folder` says of itself (emulated-target.txt): its
+// addr2line, its pointers' size, and what starts its program. The other
+// fields stay as `target` has them.
+void ReadTheBuildsDescription(const std::string& folder, Target& target,
+                              std::string& wine_prefix) {
+  // name=value lines, the emulator's command line one part a line.
   std::ifstream description(folder + "/emulated-target.txt");
-  Target target{false, folder + "/mersenne", "mersenne", "", false};
   for (std::string line; std::getline(description, line);) {
     const std::string_view name = NameOf(line);
     const std::string value =
@@ -438,7 +430,32 @@ bool TestTheEmulatedBuild(const std::string& folder) {
     if (name == "emulator") target.emulator.push_back(value);
     if (name == "addr2line") target.addr2line = value;
     if (name == "pointer_bits") target.has_32_bit_addresses = value == "32";
+    if (name == "wine") target.wine = value;
+    if (name == "wine_prefix") wine_prefix = value;
   }
+}
+
+bool TestTheWindowsBuild(const std::string& program) {
+  Target target{
+      .windows = true, .program = program, .module_name = "mersenne.exe"};
+  std::string wine_prefix;
+  ReadTheBuildsDescription(std::filesystem::path(program).parent_path(), target,
+                           wine_prefix);
+  if (target.wine.empty() || !std::filesystem::exists(target.wine)) {
+    return false;
+  }
+  MutableTarget() = target;
+  // Wine's own messages would mix with the program's standard error.
+  setenv("WINEDEBUG", "-all", 1);
+  if (!wine_prefix.empty()) setenv("WINEPREFIX", wine_prefix.c_str(), 1);
+  HoldTheWineSession();
+  return true;
+}
+
+bool TestTheEmulatedBuild(const std::string& folder) {
+  Target target{false, folder + "/mersenne", "mersenne", "", false};
+  std::string no_wine_prefix;
+  ReadTheBuildsDescription(folder, target, no_wine_prefix);
   if (target.emulator.empty()) return false;
   MutableTarget() = target;
   return true;
@@ -452,8 +469,8 @@ Command CommandOf(const std::string& program,
   const Target& target = TargetUnderTest();
   if (target.windows) {
     arguments.front() = program;
-    arguments.insert(arguments.begin(), MERSENNE_WINE);
-    return {MERSENNE_WINE, arguments};
+    arguments.insert(arguments.begin(), target.wine);
+    return {target.wine, arguments};
   }
   if (!target.emulator.empty()) {
     // qemu-user hands the program the first argument it is told as argv[0].

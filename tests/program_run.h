@@ -82,21 +82,24 @@ struct Outcome {
 // started by qemu-user.
 struct Target {
   bool windows = false;
-  std::string program;      // the executable
-  std::string module_name;  // as the failure report names it
-  std::string addr2line;    // which turns its code locations into lines
-  bool sanitized = false;   // built with AddressSanitizer
-  bool static_pie = false;  // linked statically: no dynamic loader
+  std::string program{};      // the executable
+  std::string module_name{};  // as the failure report names it
+  std::string addr2line{};    // which turns its code locations into lines
+  bool sanitized = false;     // built with AddressSanitizer
+  bool static_pie = false;    // linked statically: no dynamic loader
   // qemu-user and its options, which start the program; empty when this
   // host runs it itself.
   std::vector<std::string> emulator{};
   bool has_32_bit_addresses = false;
+  std::string wine{};  // which starts a Windows build
 };
 
 const Target& TargetUnderTest();
-// From here on the tests run the Windows executable at this path, in a Wine
-// session that this process starts and holds until it ends.
-void TestTheWindowsBuild(const std::string& program);
+// From here on the tests run the Windows executable at this path, under the
+// Wine and in the prefix that its build names beside it, in a Wine session
+// that this process starts and holds until it ends; false when the build
+// names no Wine or its Wine is missing.
+bool TestTheWindowsBuild(const std::string& program);
 // From here on the tests run the program of the cross build in `folder`
 // under the emulator that build names; false when it names none.
 bool TestTheEmulatedBuild(const std::string& folder);

@@ -9,10 +9,11 @@ must be the README's but for the address, and the README's addr2line
 command, given this build's address, must name the function and the line of
 the check that the README says.
 
-With --wine, the same for the Windows build that MERSENNE_WIN32_PROGRAM
-names, started by Wine, through the addr2line command for it that
-doc/windows.md gives, which names the function by the mangled name given
-there.
+With --windows, the same for the Windows build that MERSENNE_WIN32_PROGRAM
+names, started by the Wine that the build names beside it, through the
+addr2line command for it that doc/windows.md gives (with the build's own
+addr2line, where it is the 64-bit build of the same sources), which names
+the function by the mangled name given there.
 """
 
 import argparse
@@ -30,6 +31,7 @@ SKIPPED = 77  # as ctest's SKIP_RETURN_CODE says
 # The paths by which the README's commands start the builds.
 LINUX_PROGRAM = "build/mersenne"
 WINDOWS_PROGRAM = "build-win32/mersenne.exe"
+WINDOWS_ADDR2LINE = "i686-w64-mingw32-addr2line"
 ADDRESS = re.compile(r"0x([0-9A-F]{8})")
 CLAIM_OPENING = "For the report above it names"
 failures = []
@@ -96,7 +98,7 @@ class Example:
         windows = " ".join(prose(windows_document).split())
         self.windows_addr2line = next(
             (span for span in code_spans(windows)
-             if span.startswith("i686-w64-mingw32-addr2line ")), None)
+             if span.startswith(WINDOWS_ADDR2LINE + " ")), None)
         self.windows_function = next(
             (span for span in code_spans(windows)
              if re.fullmatch(r"_Z\w+", span)), None)
@@ -232,9 +234,20 @@ def hold_wine_session(wine, environment):
     return holder
 
 
-def check_windows_build(example, wine):
+def build_description(program):
+    """What the Windows build says of itself beside its program: name=value
+    lines, among them its Wine, its Wine prefix and its addr2line."""
+    path = pathlib.Path(program).parent / "emulated-target.txt"
+    lines = path.read_text(encoding="utf-8").splitlines()
+    return dict(line.split("=", 1) for line in lines if "=" in line)
+
+
+def check_windows_build(example):
     program = os.environ.get("MERSENNE_WIN32_PROGRAM")
-    if not program or not os.path.exists(program) or not os.path.exists(wine):
+    description = (build_description(program)
+                   if program and os.path.exists(program) else {})
+    wine = description.get("wine", "")
+    if not wine or not os.path.exists(wine):
         print("The Windows build's example was skipped: it needs Wine and the "
               "Windows build. It runs with\n"
               "  cmake --workflow --preset win32 && ctest --preset wine")
@@ -246,6 +259,8 @@ def check_windows_build(example, wine):
                         f"{example.windows_report_addresses}")
     launch = f"{shlex.quote(wine)} {shlex.quote(program)}"
     environment = dict(os.environ, WINEDEBUG="-all")
+    if description.get("wine_prefix"):
+        environment["WINEPREFIX"] = description["wine_prefix"]
     session = hold_wine_session(wine, environment)
     result = run(example.command.replace(LINUX_PROGRAM, launch),
                  env=environment)
@@ -257,8 +272,9 @@ def check_windows_build(example, wine):
                              "mersenne.exe")
     if address is not None:
         command = with_address(
-            example.windows_addr2line.replace(WINDOWS_PROGRAM,
-                                              shlex.quote(program)), address)
+            example.windows_addr2line
+            .replace(WINDOWS_PROGRAM, shlex.quote(program))
+            .replace(WINDOWS_ADDR2LINE, description["addr2line"], 1), address)
         check_location(example, command, example.windows_function)
 
 
@@ -266,14 +282,15 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     target = parser.add_mutually_exclusive_group(required=True)
     target.add_argument("--program", help="the Linux build's program")
-    target.add_argument("--wine", help="Wine, which starts the Windows build")
+    target.add_argument("--windows", action="store_true",
+                        help="the Windows build, started by Wine")
     arguments = parser.parse_args()
     example = Example(README.read_text(encoding="utf-8"),
                       WINDOWS_DOCUMENT.read_text(encoding="utf-8"))
     if arguments.program:
         check_linux_build(example, arguments.program)
     else:
-        check_windows_build(example, arguments.wine)
+        check_windows_build(example)
     for failure in failures:
         print(f"FAILED: {failure}")
     if failures:

@@ -76,11 +76,11 @@ std::vector<std::string> EnvironmentIn(const std::string& locale) {
 
 // The program as Wine's command interpreter starts it, after chcp.
 std::vector<std::string> CommandLine(const std::string& code_page) {
-  if (code_page.empty()) return {MERSENNE_WINE, ProgramPath()};
+  const std::string& wine = TargetUnderTest().wine;
+  if (code_page.empty()) return {wine, ProgramPath()};
   std::string windows_path = "Z:" + ProgramPath();  // the root of Linux
   std::replace(windows_path.begin(), windows_path.end(), '/', '\\');
-  return {MERSENNE_WINE, "cmd", "/c",
-          "chcp " + code_page + " >nul && " + windows_path};
+  return {wine, "cmd", "/c", "chcp " + code_page + " >nul && " + windows_path};
 }
 
 class WineConsole : public PseudoTerminal {
