@@ -89,6 +89,14 @@ if(MERSENNE_BUILD_TESTS AND CMAKE_CROSSCOMPILING AND NOT WIN32)
     "target's C library installed as a package of its architecture.")
   set_tests_properties(PackageContents PROPERTIES SKIP_REGULAR_EXPRESSION "is not made"
     LABELS package)
+elseif(MERSENNE_BUILD_TESTS AND WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 8)
+  # The 64-bit build of the same sources runs their tests where 32-bit Wine
+  # cannot; what is shipped, and checked here, is the 32-bit program.
+  foreach(name PackageContents WindowsXpImportsAndHeader)
+    mersenne_test_not_run(${name} "it checks the shipped 32-bit program, "
+      "which the win32 build makes")
+    set_tests_properties(${name} PROPERTIES LABELS package)
+  endforeach()
 elseif(MERSENNE_BUILD_TESTS)
   if(WIN32)
     set(package_kind zip)

@@ -42,6 +42,8 @@ struct FailureCase {
   std::string output;
   std::string failure_class;
   std::string message;
+  // Refused by the 2 GB address space of a 32-bit Windows process alone.
+  bool needs_a_32_bit_windows_process = false;
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
@@ -70,6 +72,11 @@ bool LimitsTheEmulatorToo(const Launch& launch) {
 TEST_P(FailureStop, ReportsOnStandardErrorAndEndsWithStatusOne) {
   const FailureCase& c = GetParam();
   if (LimitsTheEmulatorToo(c.launch)) GTEST_SKIP() << kEmulatorsAddressSpace;
+  if (c.needs_a_32_bit_windows_process &&
+      !TargetUnderTest().has_32_bit_addresses) {
+    GTEST_SKIP() << "a 64-bit Windows process has room for any count; only "
+                    "the shipped 32-bit program is refused its first array";
+  }
   const Outcome outcome = RunProgram(c.launch);
   EXPECT_EQ(outcome.signal, 0);
   EXPECT_EQ(outcome.exit_status, 1);
@@ -182,11 +189,11 @@ bool CanRefuseTheSecondArrayOnly() {
 }
 
 std::vector<FailureCase> StorageCases() {
-  const std::string first_fails =
-      TargetUnderTest().windows ? "500000000" : "100000000";
+  const bool windows = TargetUnderTest().windows;
+  const std::string first_fails = windows ? "500000000" : "100000000";
   std::vector<FailureCase> cases{{"FirstArray", StorageRefused(first_fails),
                                   CountPrompt(), "EOutOfMemory",
-                                  "Out of memory."}};
+                                  "Out of memory.", windows}};
   if (CanRefuseTheSecondArrayOnly()) {
     // 40 MB fits once in the space left, not twice.
     cases.push_back({"SecondArray", StorageRefused("10000000"),
