@@ -27,7 +27,8 @@ set(CPACK_PACKAGE_CONTACT "${MERSENNE_PACKAGE_MAINTAINER}")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_MERSENNE_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 set(CPACK_INSTALL_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/package_epoch.cmake)
-# Folders as Debian has them, whatever the umask of the build.
+# Folders as Debian has them for `cmake --install` at a umask that leaves
+# them (the mode goes through the umask); cpack sets its own folders'.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 # What cpack leaves in the package of the build's time zone, user and
@@ -77,6 +78,7 @@ else()
   set(CPACK_MERSENNE_OBJCOPY ${CMAKE_OBJCOPY})
   set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/drop_comment_section.cmake)
 endif()
+list(APPEND CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/staged_folder_modes.cmake)
 
 include(CPack)
 

@@ -9,7 +9,8 @@ the order of their names. The .zip of the Windows build holds mersenne.exe,
 a 32-bit console executable that needs no DLL but the system's, and the
 README. Every member of each has the time that SOURCE_DATE_EPOCH gives, and
 no owner but root; the .deb's ar members have the permissions that dpkg-deb
-gives them.
+gives them, and its folders 0755. cpack runs at the umask 077, which a
+package must not show.
 """
 
 import argparse
@@ -33,6 +34,8 @@ from normalise_package import (AR_GROUP, AR_HEADER_SIZE, AR_MODE, AR_OWNER,
 
 SUMMARY = "Finds the Mersenne numbers in an array"
 SOURCE_DATE_EPOCH = 1234567890
+# A builder's strictest umask: every folder it makes is 0700.
+STRICT_UMASK = 0o077
 CONTACT = re.compile(r"[^<>@]*[^<>@ ] <[^<>@ ]+@[^<>@ ]+>")
 SOURCE = pathlib.Path(__file__).resolve().parent.parent
 SKIPPED = 77  # as ctest's SKIP_RETURN_CODE says
@@ -55,7 +58,8 @@ def expect(condition, what):
 def make_package(cpack, config, folder, suffix):
     environment = dict(os.environ, SOURCE_DATE_EPOCH=str(SOURCE_DATE_EPOCH))
     subprocess.run([cpack, "--config", config, "-B", str(folder)],
-                   check=True, stdout=subprocess.DEVNULL, env=environment)
+                   check=True, stdout=subprocess.DEVNULL, env=environment,
+                   umask=STRICT_UMASK)
     packages = list(folder.glob(f"*{suffix}"))
     if len(packages) != 1:
         sys.exit(f"cpack made {packages}, not one {suffix}")
@@ -80,6 +84,8 @@ def check_deb_times_and_owners(package):
                        and member.uname == member.gname == "root",
                        f"{member.name} in the .deb: time {member.mtime}, "
                        f"owner {member.uname}:{member.gname}")
+                expect(not member.isdir() or member.mode == 0o755,
+                       f"{member.name} in the .deb: mode {member.mode:o}")
 
 
 def check_deb(package, folder, version):
