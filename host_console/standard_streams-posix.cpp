@@ -9,7 +9,7 @@ namespace host_console {
 namespace {
 
 bool IsCharacterDevice(int fd) {
-  struct stat status {};
+  struct stat status = {};
   return fstat(fd, &status) == 0 && S_ISCHR(status.st_mode);
 }
 

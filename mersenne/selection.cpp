@@ -80,10 +80,10 @@ std::uint32_t Lane(const BlockParts& block, std::int32_t i) {
 // Runs `part(k)` for each part k of a block, in order, written out.
 template <typename PerPart>
 auto ForEachPart(PerPart part) {
-  return [&]<std::size_t... kPart>(std::index_sequence<kPart...>) {
+  const auto each = [&]<std::size_t... kPart>(std::index_sequence<kPart...>) {
     return part(kPart...);
-  }
-  (std::make_index_sequence<kPartsOfABlock>());
+  };
+  return each(std::make_index_sequence<kPartsOfABlock>());
 }
 
 Part LoadPart(const std::int32_t* elements) {

@@ -375,9 +375,10 @@ std::string Hex(const std::array<T, kCount>& numbers) {
   return text;
 }
 
+using OutputField = Bytes Outputs::*;
 struct Operation {
   const char* name;
-  Bytes Outputs::*bytes;
+  OutputField bytes;
 };
 constexpr std::array kOperations = {
     Operation{"Load", &Outputs::loaded},
