@@ -1,4 +1,3 @@
-#include <strings.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,12 +10,16 @@
 namespace host_console {
 namespace {
 
+// A letter's upper case, in ASCII alone: a locale's name is ASCII.
+char AsciiUpper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 bool IsUtf8Name(std::string_view character_set) {
   constexpr std::array<std::string_view, 2> kUtf8Names = {"UTF-8", "UTF8"};
   return std::any_of(
       kUtf8Names.begin(), kUtf8Names.end(), [&](std::string_view utf8) {
-        return character_set.size() == utf8.size() &&
-               strncasecmp(character_set.data(), utf8.data(), utf8.size()) == 0;
+        return std::ranges::equal(character_set, utf8, {}, AsciiUpper);
       });
 }
 

@@ -48,7 +48,7 @@ Storage MapInHugePages(std::size_t size) {
   munmap(storage + whole, kHugePage - before);
   // A refusal leaves the pages small, which only costs time.
   madvise(storage, whole, MADV_HUGEPAGE);
-  return {static_cast<std::int32_t*>(static_cast<void*>(storage)), {whole}};
+  return {reinterpret_cast<std::int32_t*>(storage), {whole}};
 }
 #endif
 

@@ -77,13 +77,15 @@ std::uint32_t Lane(const BlockParts& block, std::int32_t i) {
   return lane;
 }
 
+template <typename PerPart, std::size_t... kPart>
+auto ForEachPartOf(PerPart part, std::index_sequence<kPart...> /*parts*/) {
+  return part(kPart...);
+}
+
 // Runs `part(k)` for each part k of a block, in order, written out.
 template <typename PerPart>
 auto ForEachPart(PerPart part) {
-  const auto each = [&]<std::size_t... kPart>(std::index_sequence<kPart...>) {
-    return part(kPart...);
-  };
-  return each(std::make_index_sequence<kPartsOfABlock>());
+  return ForEachPartOf(part, std::make_index_sequence<kPartsOfABlock>());
 }
 
 Part LoadPart(const std::int32_t* elements) {
