@@ -23,6 +23,8 @@ std::string_view LinkTarget(const char* link) {
   return {target.data(), static_cast<std::size_t>(length)};
 }
 
+// dl_iterate_phdr's callback, whose type gives the information unconst.
+// cppcheck-suppress constParameterCallback
 int RecordLoadBias(dl_phdr_info* info, std::size_t, void* load_bias) {
   *static_cast<ElfW(Addr)*>(load_bias) = info->dlpi_addr;
   return 1;  // the executable comes first; the libraries do not matter
