@@ -22,11 +22,9 @@ add_compile_options(
 
 # The code of the tests, their support, the fuzz targets and the benchmarks
 # carries line tables and functions' names (-g1): enough for a backtrace and
-# a failure's line, not for their local variables. Their templates' full
-# debug information took a quarter of a build's time (181 s of compiler time
-# against 241 s for the default preset's build), and CI builds the tests ten
-# times. The program's own code keeps the full information, and a Debug
-# build all of it.
+# a failure's line, and their templates' full debug information is much of
+# a build's time. The program's own code keeps the full information, and a
+# Debug build all of it.
 add_compile_options(
   "$<$<AND:$<NOT:$<IN_LIST:$<TARGET_PROPERTY:NAME>,${program_targets}>>,$<NOT:$<CONFIG:Debug>>>:-g1>")
 
