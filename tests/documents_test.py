@@ -1,15 +1,18 @@
 #!/usr/bin/env python3
-"""Holds the documents' commands, paths and names to the tree and the build.
+"""Holds the documents' commands, names and figures to the tree and the build.
 
-Reads README.md, CONTRIBUTING.md and doc/*.md: every command in a shell
-block or in a code span must name presets, targets, labels, tests, scripts
-and files that there are; a shell block followed at once by a plain block
-is run, and must print that block; every path of the tree a document names
-must be there, and every file the layout names in its folder. The README's
-apt-get line must name, or pull in, the package of every tool the build and
-the tests use, and .ci/dist-check must run the README's set-up commands as
-the README gives them. The failure example of the README is held by its own
-test, ReadmeFailureExample.
+Reads README.md, CONTRIBUTING.md, doc/*.md and bench/README.md: every
+command in a shell block or in a code span must name presets, targets,
+labels, tests, scripts and files that there are; a shell block followed at
+once by a plain block is run, and must print that block; every path of the
+tree a document names must be there, and every file the layout names in its
+folder. The README's apt-get line must name, or pull in, the package of
+every tool the build and the tests use, and .ci/dist-check must run the
+README's set-up commands as the README gives them. The figures that the
+build can compute are held to it (CLAIMS): the .deb's Depends, the stripped
+program's size, the tests each label holds. The failure example of the
+README is held by its own test, ReadmeFailureExample; bench/history.md,
+the figures of their day, is not read.
 """
 
 import argparse
@@ -22,16 +25,21 @@ import shlex
 import shutil
 import subprocess
 import sys
+import tempfile
 import textwrap
 
 SOURCE = pathlib.Path(__file__).resolve().parent.parent
 DOCUMENTS = ["README.md", "CONTRIBUTING.md",
              *sorted(str(p.relative_to(SOURCE))
-                     for p in (SOURCE / "doc").glob("*.md"))]
+                     for p in (SOURCE / "doc").glob("*.md")),
+             "bench/README.md"]
 # The path by which the documents start the default build's program.
 LINUX_PROGRAM = "build/mersenne"
 # Held by ReadmeFailureExample, with the address of this build.
 FAILURE_EXAMPLE_SECTION = "Exit status and failures"
+# The sections whose tables hold figures of the build.
+SIZES_SECTION = "Sizes and dependencies"
+TESTS_SECTION = "The tests"
 TOP_FOLDERS = {entry.name for entry in SOURCE.iterdir()
                if entry.is_dir() and not entry.name.startswith(("build", "."))
                } | {".ci"}
@@ -45,7 +53,8 @@ REDIRECTIONS = {">", ">>", "<", "2>", "2>&1", ">&2"}
 # What the build, the tests and the checks run, and the files they need,
 # each from a Debian package that the README's apt-get line must pull in.
 TOOLS = ["cmake", "ninja", "g++", "clang++", "clang-format", "clang-tidy",
-         "cppcheck", "strace", "file", "python3", "dpkg-shlibdeps", "git"]
+         "cppcheck", "strace", "file", "python3", "dpkg-shlibdeps", "git",
+         "time"]
 FILES = ["/usr/include/gtest/gtest.h", "/usr/include/gmock/gmock.h",
          "/usr/include/benchmark/benchmark.h",
          "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a"]
@@ -136,6 +145,28 @@ class Build:
             ["ctest", "--test-dir", folder, "--print-labels"],
             capture_output=True, text=True, check=True).stdout
         self.labels = re.findall(r"^  (\S+)$", labels, re.M)
+        self.folder = pathlib.Path(folder)
+        cache = (self.folder / "CMakeCache.txt").read_text(encoding="utf-8")
+        self.cache = dict(re.findall(r"^(\w+):\w+=(.*)$", cache, re.M))
+
+    def tests_of_label(self, label):
+        listing = subprocess.run(
+            ["ctest", "--test-dir", self.folder, "-N", "-L", f"^{label}$"],
+            capture_output=True, text=True, check=True).stdout
+        return re.findall(r"Test +#\d+: (\S+)", listing)
+
+    def is_on(self, option):
+        return self.cache.get(option, "OFF").upper() in ("ON", "TRUE", "1")
+
+    def compiler(self):
+        """The compiler as the documents name it, such as "g++ 12"."""
+        found = {}
+        for settings in self.folder.glob("CMakeFiles/*/CMakeCXXCompiler.cmake"):
+            found.update(re.findall(r'^set\(CMAKE_CXX_COMPILER_(ID|VERSION) '
+                                    r'"(.*)"\)$', settings.read_text(), re.M))
+        name = {"GNU": "g++", "Clang": "clang++"}.get(found.get("ID"))
+        version = found.get("VERSION", "").split(".")[0]
+        return f"{name} {version}" if name and version else None
 
 
 def known_architectures():
@@ -308,6 +339,132 @@ def check_document(document, build, program):
         check_layout(document, layout)
 
 
+def table_rows(text):
+    """The cells of each row of the tables in text, but for their headers."""
+    rows = [[cell.strip() for cell in line.strip().strip("|").split("|")]
+            for line in text.splitlines() if line.startswith("|")]
+
+    def is_rule(row):
+        return all(re.fullmatch(r":?-+:?", cell) for cell in row)
+
+    return [row for index, row in enumerate(rows) if not is_rule(row) and
+            not (index + 1 < len(rows) and is_rule(rows[index + 1]))]
+
+
+def debian_release():
+    """This system's release, as the documents name it ("Debian 12")."""
+    try:
+        release = pathlib.Path("/etc/os-release").read_text(encoding="utf-8")
+    except OSError:
+        return None
+    version = re.search(r'^VERSION_ID="?(\d+)"?$', release, re.M)
+    return f"Debian {version[1]}" if version else None
+
+
+def stripped_size(program):
+    """The program's size as the packages hold it: stripped, without the
+    compilers' notes, in MB to the documents' two decimals."""
+    with tempfile.TemporaryDirectory() as folder:
+        stripped = pathlib.Path(folder) / "program"
+        subprocess.run(["strip", "--remove-section=.comment", "-o", stripped,
+                        program], check=True)
+        return f"{stripped.stat().st_size / 1e6:.2f} MB"
+
+
+def shared_library_depends(program):
+    """The .deb's Depends for the program, as cpack asks dpkg-shlibdeps; None
+    where dpkg-shlibdeps is missing."""
+    if shutil.which("dpkg-shlibdeps") is None:
+        return None
+    with tempfile.TemporaryDirectory() as folder:
+        (pathlib.Path(folder) / "debian").mkdir()
+        (pathlib.Path(folder) / "debian" / "control").write_text(
+            "Source: mersenne\n\nPackage: mersenne\nArchitecture: any\n")
+        found = subprocess.run(["dpkg-shlibdeps", "-O", "-e", program],
+                               capture_output=True, text=True, cwd=folder,
+                               check=True).stdout
+    return re.search(r"^shlibs:Depends=(.*)$", found, re.M)[1]
+
+
+def is_plain_build(build):
+    return not build.is_on("MERSENNE_SANITIZE")
+
+
+def release_depends(build, program, _place):
+    """The release's .deb is built by g++ on Debian 12."""
+    if (build.compiler() or "").startswith("g++ ") and is_plain_build(build) \
+            and not build.is_on("MERSENNE_STATIC") and is_the_set_up_release():
+        return shared_library_depends(program)
+    return None
+
+
+def package_rows(text, build):
+    """The rows of doc/packaging.md's table of sizes for this build's
+    program: the static one's, in the .tar.gz, or the .deb's."""
+    kind = ".tar.gz" if build.is_on("MERSENNE_STATIC") else ".deb"
+    built_with = f"{build.compiler()}, {debian_release()}"
+    return [row for row in table_rows(sections(text).get(SIZES_SECTION, ""))
+            if len(row) == 4 and kind in row[0] and row[1] == built_with]
+
+
+def depends_of_build(build, program, _place):
+    if not is_plain_build(build):
+        return None
+    if build.is_on("MERSENNE_STATIC"):
+        return "none"
+    return shared_library_depends(program)
+
+
+def size_of_build(build, program, _place):
+    return stripped_size(program) if is_plain_build(build) else None
+
+
+def listed_label_tests(text, _build):
+    """Each label of the test table whose row lists its tests by name, with
+    those names."""
+    for row in table_rows(sections(text).get(TESTS_SECTION, "")):
+        names = re.findall(r"`([^`]+)`", row[1]) if len(row) == 3 else []
+        if names and not re.sub(r"`[^`]+`|,|\band\b|\s", "", row[1]):
+            yield row[0].strip("`"), " and ".join(sorted(names))
+
+
+def tests_of_label(build, _program, label):
+    return " and ".join(sorted(build.tests_of_label(label)))
+
+
+# The figures that the build can compute, where the documents give them:
+# the document, what the figure is, where it stands in the document (every
+# place, as the place's name and the figure there), and the build's own
+# figure (None where this build makes none).
+CLAIMS = [
+    ("README.md", "the release .deb's Depends",
+     lambda text, _build: [(None, found) for found in re.findall(
+         r"`(libc6 \(>= [\d.]+\))`", text)], release_depends),
+    ("doc/packaging.md", "this build's .deb's Depends",
+     lambda text, build: [(row[1], row[3].strip("`"))
+                          for row in package_rows(text, build)],
+     depends_of_build),
+    ("doc/packaging.md", "this build's stripped program",
+     lambda text, build: [(row[1], row[2])
+                          for row in package_rows(text, build)],
+     size_of_build),
+    ("CONTRIBUTING.md", "the tests of the label", listed_label_tests,
+     tests_of_label),
+]
+
+
+def check_claims(build, program):
+    for document, what, places, value in CLAIMS:
+        text = (SOURCE / document).read_text(encoding="utf-8")
+        for place, documented in places(text, build):
+            expected = value(build, program, place)
+            if expected is not None and documented != expected:
+                fail(document, f"{what} ({place}): {documented}, where the "
+                     f"build gives {expected}" if place else
+                     f"{what}: {documented}, where the build gives "
+                     f"{expected}")
+
+
 def package_closure(packages):
     """The packages named and all those they depend on."""
     listing = subprocess.run(
@@ -363,6 +520,7 @@ def main():
     for document in DOCUMENTS:
         check_document(document, build, arguments.program)
     check_readme_set_up()
+    check_claims(build, arguments.program)
     for failure in failures:
         print(f"FAILED: {failure}")
     if failures:

@@ -6,8 +6,8 @@ command that turns the report's address into a source line, and says which
 function and which check of the source that line is. The address differs
 from build to build, so the example is run against this build: its report
 must be the README's but for the address, and the README's addr2line
-command, given this build's address, must name the function and the line of
-the check that the README says.
+command, given this build's address in place of 0xADDRESS, must name the
+function and the line of the check that the README says.
 
 With --windows, the same for the Windows build that MERSENNE_WIN32_PROGRAM
 names, started by the Wine that the build names beside it, through the
@@ -33,6 +33,8 @@ LINUX_PROGRAM = "build/mersenne"
 WINDOWS_PROGRAM = "build-win32/mersenne.exe"
 WINDOWS_ADDR2LINE = "i686-w64-mingw32-addr2line"
 ADDRESS = re.compile(r"0x([0-9A-F]{8})")
+# Where the README's addr2line command takes the reader's own address.
+ADDRESS_PLACEHOLDER = "0xADDRESS"
 CLAIM_OPENING = "For the report above it names"
 failures = []
 
@@ -203,14 +205,13 @@ def check_linux_build(example, program):
         failures.append(f"the example ends with status {result.returncode}")
     address = report_address(example, result.stderr.decode("latin-1"),
                              "mersenne")
-    readme_address = re.search(r" at ([0-9A-F]{8})\.", example.report)[1]
-    if ADDRESS.findall(example.addr2line) != [readme_address]:
-        failures.append(f"README: {example.addr2line} is not given the "
-                        f"report's address {readme_address}")
+    if example.addr2line.count(ADDRESS_PLACEHOLDER) != 1:
+        failures.append(f"README: {example.addr2line} does not take the "
+                        f"reader's address as {ADDRESS_PLACEHOLDER}")
     if address is not None:
-        command = with_address(
-            example.addr2line.replace(LINUX_PROGRAM, shlex.quote(program)),
-            address)
+        command = example.addr2line.replace(
+            LINUX_PROGRAM, shlex.quote(program)).replace(
+                ADDRESS_PLACEHOLDER, "0x" + address)
         check_location(example, command, None)
 
 
