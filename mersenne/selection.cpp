@@ -229,7 +229,7 @@ struct Selection {
 
 // The array past the selected elements holds 0, as it did when it was
 // sized: the last element stored there and not kept is cleared.
-void ClearPastKept(Selection& selection) {
+void ClearPastKept(const Selection& selection) {
   if (selection.selected != 0 &&
       selection.end_of_kept != selection.end_of_array) {
     *selection.end_of_kept = 0;
