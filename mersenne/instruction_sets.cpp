@@ -1,7 +1,5 @@
 #include "mersenne/instruction_sets.h"
 
-#include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstdlib>
 
@@ -13,12 +11,9 @@
 #endif
 
 namespace mersenne {
-namespace {
 
-// The levels of this processor's family, the simplest first.
 #if defined(__x86_64__) || defined(__i386__)
-constexpr std::array kLevels = {InstructionSet::kPlain, InstructionSet::kScalar,
-                                InstructionSet::kSsse3, InstructionSet::kAvx2};
+namespace {
 
 // The state components of XCR0 that the AVX registers need saved: the
 // SSE registers' and the upper halves of the AVX ones.
@@ -30,17 +25,9 @@ std::uint64_t SavedState() {
   __asm__ volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
   return (std::uint64_t{high} << 32) | low;
 }
-#elif defined(__aarch64__)
-constexpr std::array kLevels = {InstructionSet::kPlain, InstructionSet::kScalar,
-                                InstructionSet::kNeon};
-#else
-constexpr std::array kLevels = {InstructionSet::kPlain,
-                                InstructionSet::kScalar};
-#endif
 
 }  // namespace
 
-#if defined(__x86_64__) || defined(__i386__)
 ProcessorIdentification IdentifyProcessor() {
   ProcessorIdentification processor;
   unsigned eax = 0;
@@ -93,9 +80,17 @@ InstructionSet BestInstructionSet() {
   return best;
 }
 
+std::vector<InstructionSet> FamilyLevels() {
+  std::vector<InstructionSet> levels;
+  for (const Level& level : kLevels) {
+    if (OfThisFamily(level.level)) levels.push_back(level.level);
+  }
+  return levels;
+}
+
 std::vector<InstructionSet> SupportedInstructionSets() {
   std::vector<InstructionSet> levels;
-  for (const InstructionSet level : kLevels) {
+  for (const InstructionSet level : FamilyLevels()) {
     levels.push_back(level);
     if (level == BestInstructionSet()) break;
   }
@@ -103,27 +98,14 @@ std::vector<InstructionSet> SupportedInstructionSets() {
 }
 
 std::string_view InstructionSetName(InstructionSet level) {
-  switch (level) {
-    case InstructionSet::kPlain:
-      return "plain";
-    case InstructionSet::kScalar:
-      return "scalar";
-    case InstructionSet::kSsse3:
-      return "ssse3";
-    case InstructionSet::kAvx2:
-      return "avx2";
-    case InstructionSet::kNeon:
-      return "neon";
-  }
-  return {};
+  return LevelOf(level).name;
 }
 
 std::optional<InstructionSet> InstructionSetNamed(std::string_view name) {
-  const auto* const level = std::find_if(
-      kLevels.begin(), kLevels.end(),
-      [name](InstructionSet l) { return InstructionSetName(l) == name; });
-  if (level == kLevels.end()) return std::nullopt;
-  return *level;
+  for (const InstructionSet level : FamilyLevels()) {
+    if (InstructionSetName(level) == name) return level;
+  }
+  return std::nullopt;
 }
 
 InstructionSet ChooseInstructionSet(const char* value, InstructionSet best) {

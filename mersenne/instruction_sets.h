@@ -1,6 +1,9 @@
 #ifndef MERSENNE_MERSENNE_INSTRUCTION_SETS_H_
 #define MERSENNE_MERSENNE_INSTRUCTION_SETS_H_
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -16,6 +19,67 @@ namespace mersenne {
 // AVX2, BMI1 and BMI2; on AArch64, kNeon. A processor of another family has
 // the plain and the scalar level alone.
 enum class InstructionSet { kPlain, kScalar, kSsse3, kAvx2, kNeon };
+
+// The processor families, and the one this program is built for: kAny
+// stands for the levels of every processor.
+enum class Family { kAny, kX86, kArm64 };
+#if defined(__x86_64__) || defined(__i386__)
+inline constexpr Family kThisFamily = Family::kX86;
+#elif defined(__aarch64__)
+inline constexpr Family kThisFamily = Family::kArm64;
+#else
+inline constexpr Family kThisFamily = Family::kAny;
+#endif
+
+struct Level {
+  InstructionSet level;
+  // As the environment variable names it.
+  std::string_view name;
+  Family family;
+};
+
+// Every level of every family, in the enumeration's order: the one list of
+// them, which the names, the choice, the dispatch, the tests and the
+// documents' check (tests/documents_test.py) read.
+inline constexpr std::array kLevels = {
+    Level{InstructionSet::kPlain, "plain", Family::kAny},
+    Level{InstructionSet::kScalar, "scalar", Family::kAny},
+    Level{InstructionSet::kSsse3, "ssse3", Family::kX86},
+    Level{InstructionSet::kAvx2, "avx2", Family::kX86},
+    Level{InstructionSet::kNeon, "neon", Family::kArm64},
+};
+
+constexpr const Level& LevelOf(InstructionSet level) {
+  return kLevels[static_cast<std::size_t>(level)];
+}
+
+// Whether a processor of this program's family can have the level.
+constexpr bool OfThisFamily(InstructionSet level) {
+  const Family family = LevelOf(level).family;
+  return family == Family::kAny || family == kThisFamily;
+}
+
+// A name is lower-case letters and digits, so that a value with any other
+// byte, such as a space, can never name a level.
+constexpr bool IsLevelName(std::string_view name) {
+  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+  });
+}
+
+constexpr bool LevelsAreListedInOrderAndNamed() {
+  for (std::size_t i = 0; i < kLevels.size(); ++i) {
+    if (static_cast<std::size_t>(kLevels[i].level) != i ||
+        !IsLevelName(kLevels[i].name)) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(LevelsAreListedInOrderAndNamed());
+
+// The levels of this program's family, the lowest first.
+std::vector<InstructionSet> FamilyLevels();
 
 // What a processor and its system report of the levels it has.
 #if defined(__x86_64__) || defined(__i386__)

@@ -28,6 +28,10 @@ namespace {
 
 using enum InstructionSet;
 
+// A name has no space (IsLevelName), so this one is never a level's.
+constexpr char kNoLevel[] = "no level";
+static_assert(!IsLevelName(kNoLevel));
+
 struct ChoiceCase {
   const char* value;
   InstructionSet best;
@@ -35,14 +39,12 @@ struct ChoiceCase {
 };
 
 // The levels this processor has, plainest first, as the compiler's own
-// run-time check gives them, apart from the program's detection; every level
-// of its family; and the choices of a level among them, where a level of
-// another family is no choice. On x86 the compiler's check asks the system,
-// too, whether it saves the AVX registers. On AArch64: the system's hardware
-// capabilities.
+// run-time check gives them, apart from the program's detection; and the
+// choices of a level, where a level of another family is no choice, nor is
+// a value that no level's name can ever be. On x86 the compiler's check asks
+// the system, too, whether it saves the AVX registers. On AArch64: the system's
+// hardware capabilities.
 #if defined(__x86_64__) || defined(__i386__)
-constexpr std::array kFamilyLevels = {kPlain, kScalar, kSsse3, kAvx2};
-
 std::vector<InstructionSet> LevelsByIdentification() {
   __builtin_cpu_init();
   std::vector<InstructionSet> levels = {kPlain, kScalar};
@@ -62,10 +64,9 @@ const ChoiceCase kChoiceCases[] = {
     ChoiceCase{"scalar", kSsse3, kScalar}, ChoiceCase{"ssse3", kAvx2, kSsse3},
     ChoiceCase{"avx2", kAvx2, kAvx2},      ChoiceCase{"avx2", kSsse3, kSsse3},
     ChoiceCase{"ssse3", kScalar, kScalar}, ChoiceCase{"AVX2", kSsse3, kSsse3},
-    ChoiceCase{"neon", kAvx2, kAvx2},      ChoiceCase{"", kAvx2, kAvx2}};
+    ChoiceCase{"neon", kAvx2, kAvx2},      ChoiceCase{"", kAvx2, kAvx2},
+    ChoiceCase{kNoLevel, kAvx2, kAvx2}};
 #elif defined(__aarch64__)
-constexpr std::array kFamilyLevels = {kPlain, kScalar, kNeon};
-
 std::vector<InstructionSet> LevelsByIdentification() {
   std::vector<InstructionSet> levels = {kPlain, kScalar};
   if ((getauxval(AT_HWCAP) & HWCAP_ASIMD) != 0) levels.push_back(kNeon);
@@ -76,17 +77,17 @@ const ChoiceCase kChoiceCases[] = {
     ChoiceCase{nullptr, kNeon, kNeon},    ChoiceCase{"plain", kNeon, kPlain},
     ChoiceCase{"scalar", kNeon, kScalar}, ChoiceCase{"neon", kNeon, kNeon},
     ChoiceCase{"neon", kScalar, kScalar}, ChoiceCase{"NEON", kNeon, kNeon},
-    ChoiceCase{"avx2", kNeon, kNeon},     ChoiceCase{"", kNeon, kNeon}};
+    ChoiceCase{"avx2", kNeon, kNeon},     ChoiceCase{"", kNeon, kNeon},
+    ChoiceCase{kNoLevel, kNeon, kNeon}};
 #else
-constexpr std::array kFamilyLevels = {kPlain, kScalar};
-
 std::vector<InstructionSet> LevelsByIdentification() {
   return {kPlain, kScalar};
 }
 
 const ChoiceCase kChoiceCases[] = {
     ChoiceCase{nullptr, kScalar, kScalar}, ChoiceCase{"plain", kScalar, kPlain},
-    ChoiceCase{"avx2", kScalar, kScalar}, ChoiceCase{"neon", kScalar, kScalar}};
+    ChoiceCase{"avx2", kScalar, kScalar}, ChoiceCase{"neon", kScalar, kScalar},
+    ChoiceCase{kNoLevel, kScalar, kScalar}};
 #endif
 
 // The levels the tests run must be all those this processor has, and none
@@ -99,7 +100,7 @@ TEST(InstructionSets, SupportedLevelsRunFromPlainToTheBest) {
 }
 
 TEST(InstructionSets, EachLevelIsNamedByItsName) {
-  for (const InstructionSet level : kFamilyLevels) {
+  for (const InstructionSet level : FamilyLevels()) {
     EXPECT_EQ(InstructionSetNamed(InstructionSetName(level)), level);
   }
 }
@@ -238,8 +239,8 @@ TEST(ManualPage, NamesTheVariableAndEveryLevel) {
     return std::find(bold.begin(), bold.end(), word) != bold.end();
   };
   EXPECT_TRUE(names(kInstructionSetVariable));
-  for (const InstructionSet level : {kPlain, kScalar, kSsse3, kAvx2, kNeon}) {
-    EXPECT_TRUE(names(InstructionSetName(level))) << InstructionSetName(level);
+  for (const Level& level : kLevels) {
+    EXPECT_TRUE(names(level.name)) << level.name;
   }
 }
 #endif

@@ -8,7 +8,8 @@ is run, and must print that block; every path of the tree a document names
 must be there, and every file the layout names in its folder. The README's
 apt-get line must name, or pull in, the package of every tool the build and
 the tests use, and .ci/dist-check must run the README's set-up commands as
-the README gives them. The failure example of the README is held by its own
+the README gives them. A list of the reader's levels must name every level
+of mersenne/instruction_sets.h. The failure example of the README is held by its own
 test, ReadmeFailureExample.
 """
 
@@ -241,6 +242,28 @@ def check_link_targets(document, text):
             fail(document, f"links to {target}, which is not there")
 
 
+def level_names():
+    """The names of the reader's levels, from the one list of them."""
+    header = (SOURCE / "mersenne/instruction_sets.h").read_text()
+    table = re.search(r"kLevels = \{(.*?)\};", header, re.S).group(1)
+    return re.findall(r'Level\{\w+::\w+, "(\w+)"', table)
+
+
+def check_level_lists(document, text):
+    """A paragraph that names the levels' variable and a level names every
+    level of the list."""
+    names = level_names()
+    for paragraph in re.split(r"\n\s*\n", prose(text)):
+        spans = code_spans(paragraph)
+        if "MERSENNE_INSTRUCTION_SET" not in spans:
+            continue
+        if any(name in spans for name in names):
+            missing = [name for name in names if name not in spans]
+            if missing:
+                fail(document, "a list of the levels lacks " +
+                     ", ".join(missing))
+
+
 def check_layout(document, text):
     """Each file the layout names is in the folder its bullet is about."""
     folder = None
@@ -303,6 +326,7 @@ def check_document(document, build, program):
             check_path(document, span)
     check_link_targets(document, text)
     check_test_names(document, text, build)
+    check_level_lists(document, text)
     layout = sections(text).get("Layout")
     if layout is not None:
         check_layout(document, layout)

@@ -3,12 +3,11 @@
 
 #if defined(__x86_64__) || defined(__i386__)
 
-#include <immintrin.h>
-
 #include <cstddef>
 #include <cstdint>
 
 #include "mersenne/bulk_reader/ssse3.h"
+#include "mersenne/bulk_reader/x86.h"
 #include "mersenne/instruction_sets.h"
 
 namespace mersenne::bulk {

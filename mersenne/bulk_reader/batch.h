@@ -12,6 +12,7 @@
 #include "mersenne/bulk_reader/convert.h"
 #include "mersenne/bulk_reader/levels.h"
 #include "mersenne/bulk_reader/slots.h"
+#include "mersenne/bulk_reader/vector_widths.h"
 #include "mersenne/bulk_reader/walk.h"
 
 namespace mersenne::bulk {
@@ -46,6 +47,7 @@ template <class V>
 [[gnu::always_inline]] inline BulkRead ReadWords(std::span<const char> input,
                                                  std::span<std::int32_t> values,
                                                  BulkCursor& cursor) {
+  static_assert(HasAVectorWidth<V>());
   last_level_read = V::kLevel;
   constexpr std::size_t kSlotsPerStep = 4 * V::kSize / kSlot;
   static Batch<kSlotsPerStep> batch;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "mersenne/bulk_reader.h"
+#include "mersenne/bulk_reader/vector_widths.h"
 #include "mersenne/bulk_reader/words.h"
 #include "mersenne/input_bytes.h"
 
@@ -45,15 +46,17 @@ constexpr unsigned char ClassOf(unsigned char byte) {
 }
 
 // A table of each half: the bits of the classes of every byte with that
-// half. Twice over, for a lookup in each lane of 16 bytes of a register.
-using ClassTable = std::array<unsigned char, 32>;
+// half. Once for each lane of the widest type, for a lookup in each lane of
+// any type's register.
+using ClassTable = std::array<unsigned char, kWidestVector>;
 template <bool kUpperHalf>
 constexpr ClassTable MakeClassTable() {
   ClassTable table{};
   for (int byte = 0; byte < 256; ++byte) {
     const int half = kUpperHalf ? byte >> 4 : byte & kLowHalf;
-    table[half] |= ClassOf(static_cast<unsigned char>(byte));
-    table[half + 16] = table[half];
+    for (std::size_t lane = 0; lane < kWidestVector; lane += kLaneBytes) {
+      table[lane + half] |= ClassOf(static_cast<unsigned char>(byte));
+    }
   }
   return table;
 }
@@ -75,6 +78,8 @@ static_assert(EveryByteClassifiedExactly());
 // The class of each byte.
 template <class V>
 [[gnu::always_inline]] inline V Classes(const V& bytes) {
+  static_assert(V::kSize <= std::tuple_size_v<ClassTable>,
+                "a register loads the tables whole");
   const V upper =
       V::Lookup(V::Load(kUpperHalfClasses.data()), V::UpperHalves(bytes));
   const V lower = V::Lookup(V::Load(kLowerHalfClasses.data()),
@@ -100,6 +105,7 @@ template <class V>
 // byte of a word, and at the end of a word whose last byte is a sign.
 template <class V>
 [[gnu::always_inline]] inline void Classify(BulkCursor& cursor) {
+  static_assert(kWindow % V::kSize == 0, "a window is whole registers");
   constexpr std::size_t kRegisters = kWindow / V::kSize;
   std::array<V, kRegisters> classes{};
   // Bytes of no class, and signs, are rare: their masks are made only when

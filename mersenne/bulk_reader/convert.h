@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "mersenne/bulk_reader/slots.h"
+#include "mersenne/bulk_reader/vector_widths.h"
 #include "mersenne/bulk_reader/words.h"
 
 namespace mersenne::bulk {
@@ -69,6 +70,7 @@ template <class V, bool kSigned>
 template <class V, bool kSigned>
 [[gnu::always_inline]] inline bool Convert(const Slot* slots, std::size_t count,
                                            std::int32_t* values) {
+  static_assert(kSlot == kLaneBytes, "a slot is a lane");
   constexpr std::size_t kSlotsPerRegister = V::kSize / kSlot;
   constexpr std::size_t kSlotsPerStep = 4 * kSlotsPerRegister;
   V any_value = V::Zero();
@@ -87,7 +89,8 @@ template <class V, bool kSigned>
       any_value = V::Or(any_value, V::Or(first, second));
     }
   }
-  constexpr std::uint64_t kLanesBits = (std::uint64_t{1} << V::kSize) - 1;
+  static_assert(V::kSize <= 64, "a register's mask is 64 bits");
+  constexpr std::uint64_t kLanesBits = ~std::uint64_t{0} >> (64 - V::kSize);
   const V above = V::Longs(kSigned ? kAboveSigned : kAboveUnsigned);
   return V::Mask(V::Equal(V::And(any_value, above), V::Zero())) == kLanesBits;
 }

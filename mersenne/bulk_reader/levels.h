@@ -32,16 +32,14 @@ BulkRead ReadWordsScalar(std::span<const char> input,
 BulkRead ReadWordsAfter(BulkRead read, std::span<const char> input,
                         std::span<std::int32_t> values, BulkCursor& cursor);
 
-// The vector levels, on the processors that have them.
-#if defined(__x86_64__) || defined(__i386__)
+// The vector levels, each built for its processor family alone (dispatch.cpp
+// names a level's reading only there).
 BulkRead ReadWordsSsse3(std::span<const char> input,
                         std::span<std::int32_t> values, BulkCursor& cursor);
 BulkRead ReadWordsAvx2(std::span<const char> input,
                        std::span<std::int32_t> values, BulkCursor& cursor);
-#elif defined(__aarch64__)
 BulkRead ReadWordsNeon(std::span<const char> input,
                        std::span<std::int32_t> values, BulkCursor& cursor);
-#endif
 
 }  // namespace mersenne::bulk
 

@@ -3,20 +3,16 @@
 
 #if defined(__x86_64__) || defined(__i386__)
 
-#include <immintrin.h>
-
 #include <cstddef>
 #include <cstdint>
 
+#include "mersenne/bulk_reader/x86.h"
 #include "mersenne/instruction_sets.h"
 
 namespace mersenne::bulk {
 
 // Sixteen bytes of SSE2 and SSSE3: one lane. Each operation carries its
-// instruction set in an attribute of its own, and the entry of the level
-// that runs it another: the flags of the file stay those of the processor
-// family's lowest level, so that no code shared among the levels, such as
-// a library template that two levels' files both emit, is encoded for more.
+// instruction set in an attribute (x86.h says why).
 struct Ssse3 {
   using Lane = Ssse3;
   static constexpr std::size_t kSize = sizeof(__m128i);

@@ -19,6 +19,7 @@
 #include "mersenne/bulk_reader/avx2.h"
 #include "mersenne/bulk_reader/neon.h"
 #include "mersenne/bulk_reader/ssse3.h"
+#include "mersenne/bulk_reader/vector_widths.h"
 #include "mersenne/instruction_sets.h"
 
 namespace mersenne::bulk {
@@ -26,9 +27,8 @@ namespace {
 
 #if defined(__x86_64__) || defined(__i386__) || defined(__aarch64__)
 
-constexpr std::size_t kLaneBytes = 16;
 // The bytes of the widest type; a narrower one leaves the rest 0.
-constexpr std::size_t kMostBytes = 32;
+constexpr std::size_t kMostBytes = kWidestVector;
 using Bytes = std::array<std::uint8_t, kMostBytes>;
 using LowerHalves = std::array<std::int32_t, kMostBytes / 4>;
 
@@ -353,6 +353,22 @@ constexpr std::array kTypes = {
 constexpr std::array kTypes = {
     TypeUnderTest{InstructionSet::kNeon, Neon::kSize, ApplyNeon}};
 #endif
+
+static_assert(std::all_of(kTypes.begin(), kTypes.end(), [](const auto& type) {
+  return type.size % kLaneBytes == 0 && type.size <= kMostBytes;
+}));
+
+// A vector level is one above the scalar level; each of this family's must
+// have its type here.
+TEST(VectorTypes, EveryVectorLevelHasItsTypeTested) {
+  for (const InstructionSet level : FamilyLevels()) {
+    if (level <= InstructionSet::kScalar) continue;
+    EXPECT_TRUE(std::any_of(
+        kTypes.begin(), kTypes.end(),
+        [level](const TypeUnderTest& type) { return type.level == level; }))
+        << InstructionSetName(level) << " has no type in kTypes";
+  }
+}
 
 class VectorType : public testing::TestWithParam<TypeUnderTest> {};
 
