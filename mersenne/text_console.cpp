@@ -40,7 +40,7 @@ std::optional<std::int32_t> ParseInteger(std::string_view word) {
 }  // namespace
 
 TextConsole::TextConsole(host_console::StandardStreams& streams,
-                         InstructionSet level)
+                         ReaderLevel level)
     : streams_(streams),
       output_is_character_device_(streams.OutputIsCharacterDevice()),
       read_bulk_(BulkReaderFor(level)) {
@@ -138,7 +138,7 @@ std::size_t TextConsole::ReadIntegers(std::span<std::int32_t> values) {
     const std::size_t long_word_end =
         bulk.long_word_end == 0 ? 0 : input_position_ + bulk.long_word_end;
     input_position_ += bulk.consumed;
-    read += bulk.values;
+    read += bulk.taken;
     // The word that the bulk reader left, or the first of the next buffer.
     if (read != values.size()) {
       values[read++] =

@@ -14,7 +14,7 @@
 #include "host_console/standard_streams.h"
 #include "mersenne/bulk_reader.h"
 #include "mersenne/decimal.h"
-#include "mersenne/instruction_sets.h"
+#include "mersenne/reader_levels.h"
 
 // Whether AddressSanitizer watches this build's memory: GCC says so in a
 // macro, clang as a feature.
@@ -51,7 +51,7 @@ class TextConsole {
   // Short decimal words are read many at a time by the bulk reader of
   // `level`.
   explicit TextConsole(host_console::StandardStreams& streams,
-                       InstructionSet level = ChosenInstructionSet());
+                       ReaderLevel level = ChosenLevel());
 #ifdef MERSENNE_ADDRESS_SANITIZER
   ~TextConsole();
 #endif

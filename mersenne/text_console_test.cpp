@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "mersenne/failure.h"
-#include "mersenne/instruction_sets.h"
+#include "mersenne/reader_levels.h"
 #include "tests/support/fake_standard_streams.h"
 
 namespace mersenne {
@@ -87,8 +87,8 @@ TEST_P(ReadIntegerCases, ReadIntegersReadsTheSame) {
   do {
     expected.push_back(one_by_one.ReadInteger());
   } while (!one_by_one.Failed() && !one_by_one.InputHasEnded());
-  for (const InstructionSet level : SupportedInstructionSets()) {
-    SCOPED_TRACE(InstructionSetName(level));
+  for (const ReaderLevel level : SupportedLevels()) {
+    SCOPED_TRACE(LevelName(level));
     FakeStandardStreams streams(input);
     streams.SetReadSize(setup.read_size);
     TextConsole console(streams, level);
@@ -600,10 +600,10 @@ TEST(ReadIntegersInPieces, ReadWhatOneCallReads) {
     input += std::to_string(i % 7 == 0 ? -i : i * 37 % 1000);
   }
   const std::string ended = input + "\x1A 5 ";
-  for (const InstructionSet level : SupportedInstructionSets()) {
+  for (const ReaderLevel level : SupportedLevels()) {
     for (std::size_t piece = 1; piece <= 40; ++piece) {
-      SCOPED_TRACE(testing::Message() << InstructionSetName(level) << ", "
-                                      << piece << " at a time");
+      SCOPED_TRACE(testing::Message()
+                   << LevelName(level) << ", " << piece << " at a time");
       FakeStandardStreams whole_streams(ended);
       TextConsole whole(whole_streams, level);
       std::vector<std::int32_t> expected(500);

@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "mersenne/instruction_sets.h"
+#include "mersenne/reader_levels.h"
 #include "tests/program_run.h"
 #include "tests/support/expected_output.h"
 
 namespace end_to_end {
 namespace {
 
-using mersenne::kInstructionSetVariable;
 using mersenne::kLevels;
-using mersenne::Level;
+using mersenne::kLevelVariable;
+using mersenne::LevelEntry;
 using test_support::NoneFound;
 using test_support::Prompts;
 using test_support::Report;
@@ -153,12 +153,12 @@ TEST(ReaderLevels, AllGiveTheSameRun) {
   constexpr char kNoLevel[] = "no level";
   static_assert(!mersenne::IsLevelName(kNoLevel));
   std::vector<std::string> values = {kNoLevel};
-  for (const Level& level : kLevels) values.emplace_back(level.name);
+  for (const LevelEntry& level : kLevels) values.emplace_back(level.name);
   for (const std::string& level : values) {
     SCOPED_TRACE(level);
     const Outcome outcome = RunProgram(
         {.input = "30000\n" + elements + "\n\n",
-         .environment = {std::string(kInstructionSetVariable) + "=" + level}});
+         .environment = {std::string(kLevelVariable) + "=" + level}});
     EXPECT_TRUE(outcome.output == Prompts("30000") + Report(report));
     EXPECT_EQ(outcome.error, "");
     EXPECT_EQ(outcome.exit_status, 0);

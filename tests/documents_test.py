@@ -9,7 +9,7 @@ must be there, and every file the layout names in its folder. The README's
 apt-get line must name, or pull in, the package of every tool the build and
 the tests use, and .ci/dist-check must run the README's set-up commands as
 the README gives them. A list of the reader's levels must name every level
-of mersenne/instruction_sets.h. The failure example of the README is held by its own
+of mersenne/reader_levels.h. The failure example of the README is held by its own
 test, ReadmeFailureExample.
 """
 
@@ -244,9 +244,9 @@ def check_link_targets(document, text):
 
 def level_names():
     """The names of the reader's levels, from the one list of them."""
-    header = (SOURCE / "mersenne/instruction_sets.h").read_text()
+    header = (SOURCE / "mersenne/reader_levels.h").read_text()
     table = re.search(r"kLevels = \{(.*?)\};", header, re.S).group(1)
-    return re.findall(r'Level\{\w+::\w+, "(\w+)"', table)
+    return re.findall(r'LevelEntry\{\w+::\w+, "(\w+)"', table)
 
 
 def check_level_lists(document, text):

@@ -61,7 +61,7 @@ template <class V>
     std::uint64_t signs = cursor.signs;
     Slot* next = slots.data();
     Slot* const slots_end =
-        next + std::min(kBatchSlots, values.size() - read.values);
+        next + std::min(kBatchSlots, values.size() - read.taken);
     const Stop stop =
         Walk<V>(cursor, last_end, next, slots_end, signs, in_pairs);
     const auto found = static_cast<std::size_t>(next - slots.data());
@@ -79,10 +79,10 @@ template <class V>
       cursor = {};
       return ReadWordsAfter(read, input, values, cursor);
     }
-    std::copy_n(numbers.begin(), found, values.subspan(read.values).begin());
-    read.values += found;
+    std::copy_n(numbers.begin(), found, values.subspan(read.taken).begin());
+    read.taken += found;
     read.consumed = static_cast<std::size_t>(last_end - input.data());
-    if (stop != Stop::kSlotsFull || read.values == values.size()) return read;
+    if (stop != Stop::kSlotsFull || read.taken == values.size()) return read;
   }
 }
 

@@ -6,8 +6,8 @@ namespace mersenne {
 // Every level is a case, so that the compiler refuses a level added with no
 // reading. A level of another family's reading is not built here, and is
 // named only where the family is this one.
-BulkReader BulkReaderFor(InstructionSet level) {
-  using enum InstructionSet;
+BulkReader BulkReaderFor(ReaderLevel level) {
+  using enum ReaderLevel;
   switch (level) {
     case kPlain:
       return bulk::ReadNoWords;

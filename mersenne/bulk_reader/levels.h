@@ -5,7 +5,7 @@
 #include <span>
 
 #include "mersenne/bulk_reader.h"
-#include "mersenne/instruction_sets.h"
+#include "mersenne/reader_levels.h"
 
 namespace mersenne::bulk {
 
@@ -17,7 +17,7 @@ namespace mersenne::bulk {
 // level's once a batch is handed to it), so that a test sees that each
 // level's reader is its own and not another level's. The program reads in
 // one thread.
-inline InstructionSet last_level_read = InstructionSet::kPlain;
+inline ReaderLevel last_level_read = ReaderLevel::kPlain;
 
 // The plain level: the simple reader alone.
 BulkRead ReadNoWords(std::span<const char> input,

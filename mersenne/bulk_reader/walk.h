@@ -14,7 +14,7 @@
 
 namespace mersenne::bulk {
 
-// Stage 1 of the kernel, its second half: the walk over the classified
+// Stage 1 of the kernel, its second part: the walk over the classified
 // windows, from the lowest bit of the mask of word ends up, taking each word
 // into a slot of its own.
 //
@@ -112,8 +112,8 @@ template <class V>
     BulkCursor& walk, std::ptrdiff_t& end_before, Slot*& slot,
     const Slot* const slots_end, std::uint64_t& signs_seen) {
   // Locals of their own, which the compiler holds in registers over the
-  // loop.
-  BulkCursor window = walk;
+  // loop: `here` is the window being walked.
+  BulkCursor here = walk;
   // A separator before farther back than a window counts as one a window
   // back: the first word's gap is long all the same, and its mask is there.
   // From the second window on, the separator before is within the one
@@ -124,8 +124,8 @@ template <class V>
   // The last slot from which a window's words have room.
   if (static_cast<std::size_t>(slots_end - next) < kWordsPerWindow) return;
   const Slot* const roomy = slots_end - kWordsPerWindow;
-  while (window.ends != 0 && window.stops == 0 && next <= roomy) {
-    std::uint64_t take = window.ends;
+  while (here.ends != 0 && here.stops == 0 && next <= roomy) {
+    std::uint64_t take = here.ends;
     std::ptrdiff_t first = 0;
     std::ptrdiff_t second = 0;
     // The second's gap joins `gaps` in the next step, or after the last
@@ -142,9 +142,9 @@ template <class V>
       const std::ptrdiff_t first_gap = first - pair_end_before;
       gaps |= second_gap | (first_gap + kGapBias);
       second_gap = second - first;
-      TakeSlot<V>(window.window + first, static_cast<std::size_t>(first_gap),
+      TakeSlot<V>(here.window + first, static_cast<std::size_t>(first_gap),
                   pair[0]);
-      TakeSlot<V>(window.window + second, static_cast<std::size_t>(second_gap),
+      TakeSlot<V>(here.window + second, static_cast<std::size_t>(second_gap),
                   pair[1]);
       second_gap += kGapBias;
       pair += 2;
@@ -157,17 +157,17 @@ template <class V>
       gaps |= second_gap;
     }
     if (gaps >= kLongGap &&
-        HasWordLongerThanASlot(window.window, window.ends, window_end_before))
+        HasWordLongerThanASlot(here.window, here.ends, window_end_before))
         [[unlikely]] {
       break;
     }
     next = pair;
     window_end_before = pair_end_before - static_cast<std::ptrdiff_t>(kWindow);
-    window.window += kWindow;
-    Classify<V>(window);
-    signs_seen |= window.signs;
+    here.window += kWindow;
+    Classify<V>(here);
+    signs_seen |= here.signs;
   }
-  walk = window;
+  walk = here;
   if (next != slot) {
     end_before = window_end_before;
     slot = next;

@@ -1,4 +1,4 @@
-#include "mersenne/instruction_sets.h"
+#include "mersenne/reader_levels.h"
 
 #include <gtest/gtest.h>
 
@@ -20,13 +20,11 @@
 namespace mersenne {
 
 // Levels by name in the messages of failed tests.
-void PrintTo(InstructionSet level, std::ostream* os) {
-  *os << InstructionSetName(level);
-}
+void PrintTo(ReaderLevel level, std::ostream* os) { *os << LevelName(level); }
 
 namespace {
 
-using enum InstructionSet;
+using enum ReaderLevel;
 
 // A name has no space (IsLevelName), so this one is never a level's.
 constexpr char kNoLevel[] = "no level";
@@ -34,8 +32,8 @@ static_assert(!IsLevelName(kNoLevel));
 
 struct ChoiceCase {
   const char* value;
-  InstructionSet best;
-  InstructionSet chosen;
+  ReaderLevel best;
+  ReaderLevel chosen;
 };
 
 // The levels this processor has, plainest first, as the compiler's own
@@ -45,9 +43,9 @@ struct ChoiceCase {
 // the system, too, whether it saves the AVX registers. On AArch64: the system's
 // hardware capabilities.
 #if defined(__x86_64__) || defined(__i386__)
-std::vector<InstructionSet> LevelsByIdentification() {
+std::vector<ReaderLevel> LevelsByIdentification() {
   __builtin_cpu_init();
-  std::vector<InstructionSet> levels = {kPlain, kScalar};
+  std::vector<ReaderLevel> levels = {kPlain, kScalar};
   if (!__builtin_cpu_supports("sse2") || !__builtin_cpu_supports("ssse3")) {
     return levels;
   }
@@ -67,8 +65,8 @@ const ChoiceCase kChoiceCases[] = {
     ChoiceCase{"neon", kAvx2, kAvx2},      ChoiceCase{"", kAvx2, kAvx2},
     ChoiceCase{kNoLevel, kAvx2, kAvx2}};
 #elif defined(__aarch64__)
-std::vector<InstructionSet> LevelsByIdentification() {
-  std::vector<InstructionSet> levels = {kPlain, kScalar};
+std::vector<ReaderLevel> LevelsByIdentification() {
+  std::vector<ReaderLevel> levels = {kPlain, kScalar};
   if ((getauxval(AT_HWCAP) & HWCAP_ASIMD) != 0) levels.push_back(kNeon);
   return levels;
 }
@@ -80,9 +78,7 @@ const ChoiceCase kChoiceCases[] = {
     ChoiceCase{"avx2", kNeon, kNeon},     ChoiceCase{"", kNeon, kNeon},
     ChoiceCase{kNoLevel, kNeon, kNeon}};
 #else
-std::vector<InstructionSet> LevelsByIdentification() {
-  return {kPlain, kScalar};
-}
+std::vector<ReaderLevel> LevelsByIdentification() { return {kPlain, kScalar}; }
 
 const ChoiceCase kChoiceCases[] = {
     ChoiceCase{nullptr, kScalar, kScalar}, ChoiceCase{"plain", kScalar, kPlain},
@@ -93,15 +89,15 @@ const ChoiceCase kChoiceCases[] = {
 // The levels the tests run must be all those this processor has, and none
 // more, or a kernel test would die of an illegal instruction instead of
 // failing, or leave a kernel untested.
-TEST(InstructionSets, SupportedLevelsRunFromPlainToTheBest) {
-  const std::vector<InstructionSet> expected = LevelsByIdentification();
-  EXPECT_EQ(SupportedInstructionSets(), expected);
-  EXPECT_EQ(BestInstructionSet(), expected.back());
+TEST(ReaderLevels, SupportedLevelsRunFromPlainToTheBest) {
+  const std::vector<ReaderLevel> expected = LevelsByIdentification();
+  EXPECT_EQ(SupportedLevels(), expected);
+  EXPECT_EQ(BestLevel(), expected.back());
 }
 
-TEST(InstructionSets, EachLevelIsNamedByItsName) {
-  for (const InstructionSet level : FamilyLevels()) {
-    EXPECT_EQ(InstructionSetNamed(InstructionSetName(level)), level);
+TEST(ReaderLevels, EachLevelIsNamedByItsName) {
+  for (const ReaderLevel level : FamilyLevels()) {
+    EXPECT_EQ(LevelNamed(LevelName(level)), level);
   }
 }
 
@@ -109,7 +105,7 @@ TEST(InstructionSets, EachLevelIsNamedByItsName) {
 struct ProcessorCase {
   std::string name;
   ProcessorIdentification identification;
-  InstructionSet best;
+  ReaderLevel best;
 };
 
 void PrintTo(const ProcessorCase& c, std::ostream* os) { *os << c.name; }
@@ -117,7 +113,7 @@ void PrintTo(const ProcessorCase& c, std::ostream* os) { *os << c.name; }
 class Processors : public testing::TestWithParam<ProcessorCase> {};
 
 TEST_P(Processors, HaveTheLevelOfWhatTheyReport) {
-  EXPECT_EQ(BestInstructionSetOf(GetParam().identification), GetParam().best);
+  EXPECT_EQ(BestLevelOf(GetParam().identification), GetParam().best);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -185,19 +181,18 @@ INSTANTIATE_TEST_SUITE_P(Reports, Processors,
 
 void PrintTo(const ChoiceCase& c, std::ostream* os) {
   *os << (c.value == nullptr ? "no value" : c.value) << ", best "
-      << InstructionSetName(c.best);
+      << LevelName(c.best);
 }
 
-class InstructionSetChoice : public testing::TestWithParam<ChoiceCase> {};
+class LevelChoice : public testing::TestWithParam<ChoiceCase> {};
 
 // A choice is kept when the processor has it, and else is the best.
-TEST_P(InstructionSetChoice, NeverAboveTheBest) {
+TEST_P(LevelChoice, NeverAboveTheBest) {
   const ChoiceCase& c = GetParam();
-  EXPECT_EQ(ChooseInstructionSet(c.value, c.best), c.chosen);
+  EXPECT_EQ(ChooseLevel(c.value, c.best), c.chosen);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, InstructionSetChoice,
-                         testing::ValuesIn(kChoiceCases));
+INSTANTIATE_TEST_SUITE_P(Values, LevelChoice, testing::ValuesIn(kChoiceCases));
 
 #ifdef MERSENNE_MANUAL_PAGE
 // The section of the manual page that begins with `heading`, up to the next.
@@ -238,8 +233,8 @@ TEST(ManualPage, NamesTheVariableAndEveryLevel) {
   const auto names = [&bold](std::string_view word) {
     return std::find(bold.begin(), bold.end(), word) != bold.end();
   };
-  EXPECT_TRUE(names(kInstructionSetVariable));
-  for (const Level& level : kLevels) {
+  EXPECT_TRUE(names(kLevelVariable));
+  for (const LevelEntry& level : kLevels) {
     EXPECT_TRUE(names(level.name)) << level.name;
   }
 }

@@ -1,5 +1,5 @@
-#ifndef MERSENNE_MERSENNE_INSTRUCTION_SETS_H_
-#define MERSENNE_MERSENNE_INSTRUCTION_SETS_H_
+#ifndef MERSENNE_MERSENNE_READER_LEVELS_H_
+#define MERSENNE_MERSENNE_READER_LEVELS_H_
 
 #include <algorithm>
 #include <array>
@@ -18,7 +18,7 @@ namespace mersenne {
 // kernel is written for: on x86, kSsse3 is SSE2 and SSSE3, and kAvx2 adds
 // AVX2, BMI1 and BMI2; on AArch64, kNeon. A processor of another family has
 // the plain and the scalar level alone.
-enum class InstructionSet { kPlain, kScalar, kSsse3, kAvx2, kNeon };
+enum class ReaderLevel { kPlain, kScalar, kSsse3, kAvx2, kNeon };
 
 // The processor families, and the one this program is built for: kAny
 // stands for the levels of every processor.
@@ -31,8 +31,8 @@ inline constexpr Family kThisFamily = Family::kArm64;
 inline constexpr Family kThisFamily = Family::kAny;
 #endif
 
-struct Level {
-  InstructionSet level;
+struct LevelEntry {
+  ReaderLevel level;
   // As the environment variable names it.
   std::string_view name;
   Family family;
@@ -42,20 +42,20 @@ struct Level {
 // them, which the names, the choice, the dispatch, the tests and the
 // documents' check (tests/documents_test.py) read.
 inline constexpr std::array kLevels = {
-    Level{InstructionSet::kPlain, "plain", Family::kAny},
-    Level{InstructionSet::kScalar, "scalar", Family::kAny},
-    Level{InstructionSet::kSsse3, "ssse3", Family::kX86},
-    Level{InstructionSet::kAvx2, "avx2", Family::kX86},
-    Level{InstructionSet::kNeon, "neon", Family::kArm64},
+    LevelEntry{ReaderLevel::kPlain, "plain", Family::kAny},
+    LevelEntry{ReaderLevel::kScalar, "scalar", Family::kAny},
+    LevelEntry{ReaderLevel::kSsse3, "ssse3", Family::kX86},
+    LevelEntry{ReaderLevel::kAvx2, "avx2", Family::kX86},
+    LevelEntry{ReaderLevel::kNeon, "neon", Family::kArm64},
 };
 
-constexpr const Level& LevelOf(InstructionSet level) {
+constexpr const LevelEntry& EntryOf(ReaderLevel level) {
   return kLevels[static_cast<std::size_t>(level)];
 }
 
 // Whether a processor of this program's family can have the level.
-constexpr bool OfThisFamily(InstructionSet level) {
-  const Family family = LevelOf(level).family;
+constexpr bool OfThisFamily(ReaderLevel level) {
+  const Family family = EntryOf(level).family;
   return family == Family::kAny || family == kThisFamily;
 }
 
@@ -79,7 +79,7 @@ constexpr bool LevelsAreListedInOrderAndNamed() {
 static_assert(LevelsAreListedInOrderAndNamed());
 
 // The levels of this program's family, the lowest first.
-std::vector<InstructionSet> FamilyLevels();
+std::vector<ReaderLevel> FamilyLevels();
 
 // What a processor and its system report of the levels it has.
 #if defined(__x86_64__) || defined(__i386__)
@@ -106,30 +106,30 @@ ProcessorIdentification IdentifyProcessor();
 
 // The highest level that a processor with this identification has, with the
 // system's support for its registers: kScalar with no vector level.
-InstructionSet BestInstructionSetOf(const ProcessorIdentification& processor);
+ReaderLevel BestLevelOf(const ProcessorIdentification& processor);
 
-// The highest level of this processor, BestInstructionSetOf what it
+// The highest level of this processor, BestLevelOf what it
 // reports, found at the first call and the same for the whole run.
-InstructionSet BestInstructionSet();
+ReaderLevel BestLevel();
 
 // Every level up to the best, lowest first: the levels a test can run
 // here.
-std::vector<InstructionSet> SupportedInstructionSets();
+std::vector<ReaderLevel> SupportedLevels();
 
-std::string_view InstructionSetName(InstructionSet level);
-std::optional<InstructionSet> InstructionSetNamed(std::string_view name);
+std::string_view LevelName(ReaderLevel level);
+std::optional<ReaderLevel> LevelNamed(std::string_view name);
 
 // The environment variable that chooses the level, for benchmarks and tests.
-inline constexpr char kInstructionSetVariable[] = "MERSENNE_INSTRUCTION_SET";
+inline constexpr char kLevelVariable[] = "MERSENNE_INSTRUCTION_SET";
 
 // The level the variable's value names, when the processor has it. With no
 // value, a value that names no level, or a level above `best`, it is `best`:
 // no choice makes the program run an instruction that the processor lacks.
-InstructionSet ChooseInstructionSet(const char* value, InstructionSet best);
+ReaderLevel ChooseLevel(const char* value, ReaderLevel best);
 
 // The level of this run: the variable's choice, read at the first call.
-InstructionSet ChosenInstructionSet();
+ReaderLevel ChosenLevel();
 
 }  // namespace mersenne
 
-#endif  // MERSENNE_MERSENNE_INSTRUCTION_SETS_H_
+#endif  // MERSENNE_MERSENNE_READER_LEVELS_H_

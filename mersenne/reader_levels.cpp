@@ -1,4 +1,4 @@
-#include "mersenne/instruction_sets.h"
+#include "mersenne/reader_levels.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -47,77 +47,75 @@ ProcessorIdentification IdentifyProcessor() {
   return processor;
 }
 
-InstructionSet BestInstructionSetOf(const ProcessorIdentification& processor) {
+ReaderLevel BestLevelOf(const ProcessorIdentification& processor) {
   // SSSE3 came after SSE2 and SSE3: a processor that has it has them.
-  if ((processor.leaf1_ecx & bit_SSSE3) == 0) return InstructionSet::kScalar;
+  if ((processor.leaf1_ecx & bit_SSSE3) == 0) return ReaderLevel::kScalar;
   // XCR0 is 0 where the system has not enabled XGETBV.
   const bool avx_saved = (processor.xcr0 & kSseAndAvxState) == kSseAndAvxState;
   constexpr std::uint32_t kAvx2AndBmi = bit_AVX2 | bit_BMI | bit_BMI2;
   if (!avx_saved || (processor.leaf7_ebx & kAvx2AndBmi) != kAvx2AndBmi) {
-    return InstructionSet::kSsse3;
+    return ReaderLevel::kSsse3;
   }
-  return InstructionSet::kAvx2;
+  return ReaderLevel::kAvx2;
 }
 #elif defined(__aarch64__)
 ProcessorIdentification IdentifyProcessor() { return {getauxval(AT_HWCAP)}; }
 
 // Linux gives Advanced SIMD (NEON) as a capability only where it saves its
 // registers.
-InstructionSet BestInstructionSetOf(const ProcessorIdentification& processor) {
-  if ((processor.hwcap & HWCAP_ASIMD) != 0) return InstructionSet::kNeon;
-  return InstructionSet::kScalar;
+ReaderLevel BestLevelOf(const ProcessorIdentification& processor) {
+  if ((processor.hwcap & HWCAP_ASIMD) != 0) return ReaderLevel::kNeon;
+  return ReaderLevel::kScalar;
 }
 #else
 ProcessorIdentification IdentifyProcessor() { return {}; }
 
-InstructionSet BestInstructionSetOf(const ProcessorIdentification&) {
-  return InstructionSet::kScalar;
+ReaderLevel BestLevelOf(const ProcessorIdentification&) {
+  return ReaderLevel::kScalar;
 }
 #endif
 
-InstructionSet BestInstructionSet() {
-  static const InstructionSet best = BestInstructionSetOf(IdentifyProcessor());
+ReaderLevel BestLevel() {
+  static const ReaderLevel best = BestLevelOf(IdentifyProcessor());
   return best;
 }
 
-std::vector<InstructionSet> FamilyLevels() {
-  std::vector<InstructionSet> levels;
-  for (const Level& level : kLevels) {
+std::vector<ReaderLevel> FamilyLevels() {
+  std::vector<ReaderLevel> levels;
+  for (const LevelEntry& level : kLevels) {
     if (OfThisFamily(level.level)) levels.push_back(level.level);
   }
   return levels;
 }
 
-std::vector<InstructionSet> SupportedInstructionSets() {
-  std::vector<InstructionSet> levels;
-  for (const InstructionSet level : FamilyLevels()) {
+std::vector<ReaderLevel> SupportedLevels() {
+  std::vector<ReaderLevel> levels;
+  for (const ReaderLevel level : FamilyLevels()) {
     levels.push_back(level);
-    if (level == BestInstructionSet()) break;
+    if (level == BestLevel()) break;
   }
   return levels;
 }
 
-std::string_view InstructionSetName(InstructionSet level) {
-  return LevelOf(level).name;
-}
+std::string_view LevelName(ReaderLevel level) { return EntryOf(level).name; }
 
-std::optional<InstructionSet> InstructionSetNamed(std::string_view name) {
-  for (const InstructionSet level : FamilyLevels()) {
-    if (InstructionSetName(level) == name) return level;
+std::optional<ReaderLevel> LevelNamed(std::string_view name) {
+  for (const ReaderLevel level : FamilyLevels()) {
+    if (LevelName(level) == name) return level;
   }
   return std::nullopt;
 }
 
-InstructionSet ChooseInstructionSet(const char* value, InstructionSet best) {
+ReaderLevel ChooseLevel(const char* value, ReaderLevel best) {
   if (value == nullptr) return best;
-  const std::optional<InstructionSet> named = InstructionSetNamed(value);
+  const std::optional<ReaderLevel> named = LevelNamed(value);
   if (!named || *named > best) return best;
   return *named;
 }
 
-InstructionSet ChosenInstructionSet() {
-  static const InstructionSet chosen = ChooseInstructionSet(
-      std::getenv(kInstructionSetVariable), BestInstructionSet());
+ReaderLevel ChosenLevel() {
+  static const ReaderLevel chosen =
+      ChooseLevel(std::getenv(kLevelVariable), BestLevel());
   return chosen;
 }
 
