@@ -70,10 +70,13 @@ class PaddedInput {
   std::size_t size_;
 };
 
+// A read of its own, whose vector levels walk their first batch unchecked,
+// whatever the reads before it met.
 BulkRead ReadBulk(ReaderLevel level, const std::string& input,
                   std::span<std::int32_t> values) {
   const PaddedInput padded(input);
   BulkCursor cursor;
+  bulk::walk_guess = {};
   return BulkReaderFor(level)(padded.From(0), values, cursor);
 }
 
@@ -260,6 +263,14 @@ INSTANTIATE_TEST_SUITE_P(
                      1},
             BulkCase{"WordAfterALongRunAtTheEnd",
                      "1 2" + std::string(140, ' ') + "3", 2},
+            // Windows with no stop, which the walk takes two words a step.
+            BulkCase{"WordsOf16BytesAmongShortOnes",
+                     Repeated("3 " + kWordOf16Bytes + " ", 30), 60},
+            BulkCase{"SignedLongWordsAmongShortOnes",
+                     Repeated("1 -0000000000000042 ", 20) + "7 ", 41},
+            BulkCase{"WordOf33BytesAmongShortOnes",
+                     Repeated("1 ", 64) + kWordOf33Bytes + " " +
+                         Repeated("2 ", 64), 64, 161},
             BulkCase{"LongWordAfterManyWords",
                      Repeated("1234567 ", 150) + kWordOf33Bytes + " ", 150,
                      1233},

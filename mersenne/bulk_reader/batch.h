@@ -40,6 +40,24 @@ struct Batch {
   std::array<std::int32_t, kBatchSlots + kSlotsPerStep - 1> values;
 };
 
+// The conversion of a batch's `found` slots into `values`, signed when the
+// batch's windows have a sign.
+template <class V, bool kFindFullSlots>
+[[gnu::always_inline]] inline Conversion ConvertBatch(const Slot* slots,
+                                                      std::size_t found,
+                                                      std::uint64_t signs,
+                                                      std::int32_t* values) {
+  return signs != 0 ? Convert<V, true, kFindFullSlots>(slots, found, values)
+                    : Convert<V, false, kFindFullSlots>(slots, found, values);
+}
+
+// The offset of the separator of the long word that a walk stopped before.
+inline std::size_t LongWordEnd(const BulkCursor& cursor,
+                               std::span<const char> input) {
+  return static_cast<std::size_t>(cursor.window +
+                                  std::countr_zero(cursor.ends) - input.data());
+}
+
 // Stage 2 after stage 1, a batch at a time. A batch with a slot that the
 // conversion cannot take, which the reader then fails on, is read again by
 // the scalar level from its start.
@@ -52,10 +70,14 @@ template <class V>
   constexpr std::size_t kSlotsPerStep = 4 * V::kSize / kSlot;
   static Batch<kSlotsPerStep> batch;
   auto& [slots, numbers] = batch;
+  auto& [checked, checked_batches] = walk_guess;
   BulkRead read;
   const char* last_end = StartWalk<V>(input.data(), cursor);
   bool in_pairs = true;
   for (;;) {
+    const BulkCursor batch_cursor = cursor;
+    const char* const batch_last_end = last_end;
+    const bool batch_in_pairs = in_pairs;
     // Whether the batch's windows hold a sign: the one it starts in, and
     // those it classifies.
     std::uint64_t signs = cursor.signs;
@@ -63,19 +85,37 @@ template <class V>
     Slot* const slots_end =
         next + std::min(kBatchSlots, values.size() - read.taken);
     const Stop stop =
-        Walk<V>(cursor, last_end, next, slots_end, signs, in_pairs);
+        checked ? Walk<V, LongWords::kChecked>(cursor, last_end, next,
+                                               slots_end, signs, in_pairs)
+                : Walk<V, LongWords::kUnchecked>(cursor, last_end, next,
+                                                 slots_end, signs, in_pairs);
     const auto found = static_cast<std::size_t>(next - slots.data());
-    if (stop == Stop::kLongWordNotTaken) {
-      read.long_word_end = static_cast<std::size_t>(
-          cursor.window + std::countr_zero(cursor.ends) - input.data());
+    if (found == 0) {
+      if (stop == Stop::kLongWordNotTaken) {
+        read.long_word_end = LongWordEnd(cursor, input);
+      }
+      return read;
     }
-    if (found == 0) return read;
     // The slots up to the next step hold no word, and give 0.
     for (std::size_t i = found; i % kSlotsPerStep != 0; ++i) slots[i] = {};
-    const bool fit =
-        signs != 0 ? Convert<V, true>(slots.data(), found, numbers.data())
-                   : Convert<V, false>(slots.data(), found, numbers.data());
-    if (!fit) {
+    const bool look =
+        !checked || ++checked_batches % kCheckedBatchesPerLook == 0;
+    const Conversion conversion =
+        look ? ConvertBatch<V, true>(slots.data(), found, signs, numbers.data())
+             : ConvertBatch<V, false>(slots.data(), found, signs,
+                                      numbers.data());
+    if (conversion.full_slot && !checked) {
+      cursor = batch_cursor;
+      last_end = batch_last_end;
+      in_pairs = batch_in_pairs;
+      checked = true;
+      continue;
+    }
+    if (look) checked = conversion.full_slot;
+    if (stop == Stop::kLongWordNotTaken) {
+      read.long_word_end = LongWordEnd(cursor, input);
+    }
+    if (!conversion.fit) {
       cursor = {};
       return ReadWordsAfter(read, input, values, cursor);
     }

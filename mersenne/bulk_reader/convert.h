@@ -62,23 +62,38 @@ template <class V, bool kSigned>
   }
 }
 
-// The values of `count` slots, a step of four registers at a time; false
-// when a slot holds a value out of the range. A digit other than 0 in the
-// first six bytes of a slot needs no test of its own: it gives the first
-// eight at least 100, and the value at least 10^10.
-template <class V, bool kSigned>
-[[gnu::always_inline]] inline bool Convert(const Slot* slots, std::size_t count,
-                                           std::int32_t* values) {
+// What the conversion of a batch found: whether every slot holds a value in
+// the range, and, when it looks, whether a slot's first byte is a word's (a
+// digit or a sign), a word of 16 bytes or more.
+struct Conversion {
+  bool fit = true;
+  bool full_slot = false;
+};
+
+// The values of `count` slots, a step of four registers at a time. A digit
+// other than 0 in the first six bytes of a slot needs no test of its own:
+// it gives the first eight at least 100, and the value at least 10^10. A
+// slot's first byte is a word's when it is above a blank: separators are
+// 32 or less, and cleared bytes 0; the batch's slots have no other byte.
+template <class V, bool kSigned, bool kFindFullSlots>
+[[gnu::always_inline]] inline Conversion Convert(const Slot* slots,
+                                                 std::size_t count,
+                                                 std::int32_t* values) {
   static_assert(kSlot == kLaneBytes, "a slot is a lane");
   constexpr std::size_t kSlotsPerRegister = V::kSize / kSlot;
   constexpr std::size_t kSlotsPerStep = 4 * kSlotsPerRegister;
   V any_value = V::Zero();
+  V highest = V::Zero();
   for (std::size_t i = 0; i < count; i += kSlotsPerStep) {
-    const V first = Values<V, kSigned>(V::Load(&slots[i]),
-                                       V::Load(&slots[i + kSlotsPerRegister]));
-    const V second =
-        Values<V, kSigned>(V::Load(&slots[i + 2 * kSlotsPerRegister]),
-                           V::Load(&slots[i + 3 * kSlotsPerRegister]));
+    const V a = V::Load(&slots[i]);
+    const V b = V::Load(&slots[i + kSlotsPerRegister]);
+    const V c = V::Load(&slots[i + 2 * kSlotsPerRegister]);
+    const V d = V::Load(&slots[i + 3 * kSlotsPerRegister]);
+    if constexpr (kFindFullSlots) {
+      highest = V::Max(highest, V::Max(V::Max(a, b), V::Max(c, d)));
+    }
+    const V first = Values<V, kSigned>(a, b);
+    const V second = Values<V, kSigned>(c, d);
     V::StoreLower32(values + i, first, second);
     if constexpr (kSigned) {
       const V bias = V::Splat64(kSignedBias);
@@ -90,8 +105,14 @@ template <class V, bool kSigned>
   }
   static_assert(V::kSize <= 64, "a register's mask is 64 bits");
   constexpr std::uint64_t kEveryByte = ~std::uint64_t{0} >> (64 - V::kSize);
+  // The first byte of each lane.
+  constexpr std::uint64_t kFirstBytes =
+      kEveryByte / ((std::uint64_t{1} << kLaneBytes) - 1);
   const V above = V::Splat64(kSigned ? kAboveSigned : kAboveUnsigned);
-  return V::Mask(V::Equal(V::And(any_value, above), V::Zero())) == kEveryByte;
+  return {
+      V::Mask(V::Equal(V::And(any_value, above), V::Zero())) == kEveryByte,
+      (~V::Mask(V::Equal(V::SubSaturated(highest, V::Splat8(' ')), V::Zero())) &
+       kFirstBytes) != 0};
 }
 
 }  // namespace mersenne::bulk

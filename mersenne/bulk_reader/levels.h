@@ -1,6 +1,7 @@
 #ifndef MERSENNE_MERSENNE_BULK_READER_LEVELS_H_
 #define MERSENNE_MERSENNE_BULK_READER_LEVELS_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -18,6 +19,21 @@ namespace mersenne::bulk {
 // level's reader is its own and not another level's. The program reads in
 // one thread.
 inline ReaderLevel last_level_read = ReaderLevel::kPlain;
+
+// How the vector levels walk their next batch, a guess from the batches
+// before, of this read or of one before: checked when the last batch that
+// looked had a word that fills its slot, and otherwise unchecked, walked
+// again checked when it has one (walk.h, batch.h). A checked batch looks
+// once in kCheckedBatchesPerLook, and is otherwise taken to have one, so
+// that input of many long words rarely pays for the look. The guess
+// changes how fast a read is, never what it takes; a test sets it to walk
+// unchecked first.
+struct WalkGuess {
+  bool checked = false;
+  std::size_t checked_batches = 0;
+};
+inline WalkGuess walk_guess;
+inline constexpr std::size_t kCheckedBatchesPerLook = 16;
 
 // The plain level: the simple reader alone.
 BulkRead ReadNoWords(std::span<const char> input,
