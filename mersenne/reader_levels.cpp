@@ -18,6 +18,9 @@ namespace {
 // The state components of XCR0 that the AVX registers need saved: the
 // SSE registers' and the upper halves of the AVX ones.
 constexpr std::uint64_t kSseAndAvxState = 0x6;
+// And those that AVX-512 adds: the mask registers, the upper halves of
+// ZMM0 to ZMM15, and ZMM16 to ZMM31.
+constexpr std::uint64_t kAvx512State = 0xE0;
 
 std::uint64_t SavedState() {
   std::uint32_t low = 0;
@@ -56,7 +59,12 @@ ReaderLevel BestLevelOf(const ProcessorIdentification& processor) {
   if (!avx_saved || (processor.leaf7_ebx & kAvx2AndBmi) != kAvx2AndBmi) {
     return ReaderLevel::kSsse3;
   }
-  return ReaderLevel::kAvx2;
+  constexpr std::uint32_t kAvx512FAndBw = bit_AVX512F | bit_AVX512BW;
+  if ((processor.xcr0 & kAvx512State) != kAvx512State ||
+      (processor.leaf7_ebx & kAvx512FAndBw) != kAvx512FAndBw) {
+    return ReaderLevel::kAvx2;
+  }
+  return ReaderLevel::kAvx512;
 }
 #elif defined(__aarch64__)
 ProcessorIdentification IdentifyProcessor() { return {getauxval(AT_HWCAP)}; }

@@ -15,10 +15,10 @@ namespace mersenne {
 // ones below it on the same processor. kPlain reads every word with the
 // simple reader alone, kScalar adds the bulk reader's loop a byte at a
 // time, and the rest are the levels of vector instructions that its fast
-// kernel is written for: on x86, kSsse3 is SSE2 and SSSE3, and kAvx2 adds
-// AVX2, BMI1 and BMI2; on AArch64, kNeon. A processor of another family has
-// the plain and the scalar level alone.
-enum class ReaderLevel { kPlain, kScalar, kSsse3, kAvx2, kNeon };
+// kernel is written for: on x86, kSsse3 is SSE2 and SSSE3, kAvx2 adds
+// AVX2, BMI1 and BMI2, and kAvx512 AVX-512 F and BW; on AArch64, kNeon. A
+// processor of another family has the plain and the scalar level alone.
+enum class ReaderLevel { kPlain, kScalar, kSsse3, kAvx2, kAvx512, kNeon };
 
 // The processor families, and the one this program is built for: kAny
 // stands for the levels of every processor.
@@ -46,6 +46,7 @@ inline constexpr std::array kLevels = {
     LevelEntry{ReaderLevel::kScalar, "scalar", Family::kAny},
     LevelEntry{ReaderLevel::kSsse3, "ssse3", Family::kX86},
     LevelEntry{ReaderLevel::kAvx2, "avx2", Family::kX86},
+    LevelEntry{ReaderLevel::kAvx512, "avx512", Family::kX86},
     LevelEntry{ReaderLevel::kNeon, "neon", Family::kArm64},
 };
 

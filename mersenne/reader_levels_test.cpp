@@ -50,20 +50,31 @@ std::vector<ReaderLevel> LevelsByIdentification() {
     return levels;
   }
   levels.push_back(kSsse3);
-  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-      __builtin_cpu_supports("bmi2")) {
-    levels.push_back(kAvx2);
+  if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("bmi") ||
+      !__builtin_cpu_supports("bmi2")) {
+    return levels;
+  }
+  levels.push_back(kAvx2);
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")) {
+    levels.push_back(kAvx512);
   }
   return levels;
 }
 
-const ChoiceCase kChoiceCases[] = {
-    ChoiceCase{nullptr, kAvx2, kAvx2},     ChoiceCase{"plain", kAvx2, kPlain},
-    ChoiceCase{"scalar", kSsse3, kScalar}, ChoiceCase{"ssse3", kAvx2, kSsse3},
-    ChoiceCase{"avx2", kAvx2, kAvx2},      ChoiceCase{"avx2", kSsse3, kSsse3},
-    ChoiceCase{"ssse3", kScalar, kScalar}, ChoiceCase{"AVX2", kSsse3, kSsse3},
-    ChoiceCase{"neon", kAvx2, kAvx2},      ChoiceCase{"", kAvx2, kAvx2},
-    ChoiceCase{kNoLevel, kAvx2, kAvx2}};
+const ChoiceCase kChoiceCases[] = {ChoiceCase{nullptr, kAvx2, kAvx2},
+                                   ChoiceCase{"plain", kAvx2, kPlain},
+                                   ChoiceCase{"scalar", kSsse3, kScalar},
+                                   ChoiceCase{"ssse3", kAvx2, kSsse3},
+                                   ChoiceCase{"avx2", kAvx2, kAvx2},
+                                   ChoiceCase{"avx2", kSsse3, kSsse3},
+                                   ChoiceCase{"ssse3", kScalar, kScalar},
+                                   ChoiceCase{"AVX2", kSsse3, kSsse3},
+                                   ChoiceCase{"neon", kAvx2, kAvx2},
+                                   ChoiceCase{"", kAvx2, kAvx2},
+                                   ChoiceCase{kNoLevel, kAvx2, kAvx2},
+                                   ChoiceCase{"avx512", kAvx2, kAvx2},
+                                   ChoiceCase{"avx2", kAvx512, kAvx2},
+                                   ChoiceCase{"avx512", kAvx512, kAvx512}};
 #elif defined(__aarch64__)
 std::vector<ReaderLevel> LevelsByIdentification() {
   std::vector<ReaderLevel> levels = {kPlain, kScalar};
@@ -118,11 +129,13 @@ TEST_P(Processors, HaveTheLevelOfWhatTheyReport) {
 
 #if defined(__x86_64__) || defined(__i386__)
 // CPUID leaf 1's ECX, leaf 7's EBX, and XCR0 as Linux sets it (Skylake-X's
-// with the AVX-512 state and the protection keys'). Haswell's leaf 1 with
-// OSXSAVE clear is that of a system that has not enabled XSAVE (Linux booted
-// with noxsave); with XCR0 of the SSE state alone, that of a hypervisor that
-// saves no AVX registers; and a hypervisor may hide AVX2, BMI1 or BMI2 from its
-// guests.
+// with the AVX-512 state and the protection keys'; an AMD EPYC of family 26
+// as a hypervisor's guest sees it, with AVX-512 and its state). A system may
+// save the AVX state but not AVX-512's, or a hypervisor hide AVX-512 BW.
+// Haswell's leaf 1 with OSXSAVE clear is that of a system that has not enabled
+// XSAVE (Linux booted with noxsave); with XCR0 of the SSE state alone, that of
+// a hypervisor that saves no AVX registers; and a hypervisor may hide AVX2,
+// BMI1 or BMI2 from its guests.
 constexpr std::uint32_t kOsXsave = 1U << 27;
 constexpr std::uint64_t kSseStateAlone = 0x3;  // x87 and SSE
 constexpr std::uint64_t kAvxState = 0x7;       // and the AVX registers
@@ -131,6 +144,9 @@ constexpr std::uint32_t kHaswellLeaf7Ebx = 0x000027AB;
 constexpr std::uint32_t kBmi1Feature = 1U << 3;
 constexpr std::uint32_t kAvx2Feature = 1U << 5;
 constexpr std::uint32_t kBmi2Feature = 1U << 8;
+constexpr std::uint32_t kSkylakeXLeaf7Ebx = 0xD39FFFFB;
+constexpr std::uint64_t kSkylakeXState = 0x2E7;
+constexpr std::uint32_t kAvx512BwFeature = 1U << 30;
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
@@ -144,7 +160,14 @@ INSTANTIATE_TEST_SUITE_P(
         ProcessorCase{"Haswell",
                       {kHaswellLeaf1Ecx, kHaswellLeaf7Ebx, kAvxState}, kAvx2},
         ProcessorCase{"Zen", {0x7ED8320B, 0x209C01A9, kAvxState}, kAvx2},
-        ProcessorCase{"SkylakeX", {0x7FFEFBFF, 0xD39FFFFB, 0x2E7}, kAvx2},
+        ProcessorCase{"SkylakeX",
+                      {0x7FFEFBFF, kSkylakeXLeaf7Ebx, kSkylakeXState}, kAvx512},
+        ProcessorCase{"EpycGuest", {0xFFFA3203, 0xF1BF07AB, 0xE7}, kAvx512},
+        ProcessorCase{"SkylakeXWithAvx512StateNotSaved",
+                      {0x7FFEFBFF, kSkylakeXLeaf7Ebx, kAvxState}, kAvx2},
+        ProcessorCase{"SkylakeXWithAvx512BwHidden",
+                      {0x7FFEFBFF, kSkylakeXLeaf7Ebx & ~kAvx512BwFeature,
+                       kSkylakeXState}, kAvx2},
         ProcessorCase{"HaswellWithoutXsaveEnabled",
                       {kHaswellLeaf1Ecx & ~kOsXsave, kHaswellLeaf7Ebx, 0},
                       kSsse3},

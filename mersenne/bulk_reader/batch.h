@@ -18,15 +18,15 @@
 namespace mersenne::bulk {
 
 // The kernel of the vector levels, which reads in two stages. Stage 1
-// classifies a window of 64 bytes at a time, one bit of a mask each, and
-// walks the words that end in it, from the lowest bit of the mask of word
-// ends up, copying each word into a slot of its own (classify.h, walk.h,
-// slots.h). Stage 2 converts the slots of a batch of words together
-// (convert.h). Both are written once, over a vector type of each
-// instruction set (ssse3.h, avx2.h, neon.h): its registers are one or more
-// lanes of 16 bytes, and stage 2 works on a slot a lane. Each level's entry
-// (ssse3.cpp, avx2.cpp, neon.cpp) is ReadWords over its type, in a function
-// with the level's instruction set, into which all of it is inlined.
+// classifies a window of 64 bytes at a time, one bit of a mask each, and walks
+// the words that end in it, from the lowest bit of the mask of word ends up,
+// copying each word into a slot of its own (classify.h, walk.h, slots.h).
+// Stage 2 converts the slots of a batch of words together (convert.h). Both are
+// written once, over a vector type of each instruction set (a header each,
+// named for it): its registers are one or more lanes of 16 bytes, and stage 2
+// works on a slot a lane. Each level's entry (a .cpp file each) is ReadWords
+// over its type, in a function with the level's instruction set, into which all
+// of it is inlined.
 
 // Stage 1 takes up to so many words for a batch.
 inline constexpr std::size_t kBatchSlots = 1024;

@@ -19,6 +19,9 @@ BulkReader BulkReaderFor(ReaderLevel level) {
     case kAvx2:
       if constexpr (OfThisFamily(kAvx2)) return bulk::ReadWordsAvx2;
       break;
+    case kAvx512:
+      if constexpr (OfThisFamily(kAvx512)) return bulk::ReadWordsAvx512;
+      break;
     case kNeon:
       if constexpr (OfThisFamily(kNeon)) return bulk::ReadWordsNeon;
       break;

@@ -54,6 +54,8 @@ BulkRead ReadWordsSsse3(std::span<const char> input,
                         std::span<std::int32_t> values, BulkCursor& cursor);
 BulkRead ReadWordsAvx2(std::span<const char> input,
                        std::span<std::int32_t> values, BulkCursor& cursor);
+BulkRead ReadWordsAvx512(std::span<const char> input,
+                         std::span<std::int32_t> values, BulkCursor& cursor);
 BulkRead ReadWordsNeon(std::span<const char> input,
                        std::span<std::int32_t> values, BulkCursor& cursor);
 

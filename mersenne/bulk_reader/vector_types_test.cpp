@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "mersenne/bulk_reader/avx2.h"
+#include "mersenne/bulk_reader/avx512.h"
 #include "mersenne/bulk_reader/neon.h"
 #include "mersenne/bulk_reader/ssse3.h"
 #include "mersenne/bulk_reader/vector_widths.h"
@@ -112,6 +113,9 @@ template <class V>
 }
 [[gnu::target("avx2")]] Outputs ApplyAvx2(const Inputs& in) {
   return Apply<Avx2>(in);
+}
+[[gnu::target("avx512f,avx512bw")]] Outputs ApplyAvx512(const Inputs& in) {
+  return Apply<Avx512>(in);
 }
 #elif defined(__aarch64__)
 Outputs ApplyNeon(const Inputs& in) { return Apply<Neon>(in); }
@@ -350,7 +354,8 @@ struct TypeUnderTest {
 #if defined(__x86_64__) || defined(__i386__)
 constexpr std::array kTypes = {
     TypeUnderTest{ReaderLevel::kSsse3, Ssse3::kSize, ApplySsse3},
-    TypeUnderTest{ReaderLevel::kAvx2, Avx2::kSize, ApplyAvx2}};
+    TypeUnderTest{ReaderLevel::kAvx2, Avx2::kSize, ApplyAvx2},
+    TypeUnderTest{ReaderLevel::kAvx512, Avx512::kSize, ApplyAvx512}};
 #elif defined(__aarch64__)
 constexpr std::array kTypes = {
     TypeUnderTest{ReaderLevel::kNeon, Neon::kSize, ApplyNeon}};

@@ -11,7 +11,7 @@ namespace mersenne::bulk {
 // tests' registers are made. A wider type raises kWidestVector here, and
 // the static_asserts name every place that depends on it.
 inline constexpr std::size_t kLaneBytes = 16;
-inline constexpr std::size_t kWidestVector = 32;
+inline constexpr std::size_t kWidestVector = 64;
 
 template <class V>
 constexpr bool HasAVectorWidth() {
