@@ -1,5 +1,6 @@
 #include "mersenne/reader_levels.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -108,10 +109,12 @@ std::vector<ReaderLevel> SupportedLevels() {
 std::string_view LevelName(ReaderLevel level) { return EntryOf(level).name; }
 
 std::optional<ReaderLevel> LevelNamed(std::string_view name) {
-  for (const ReaderLevel level : FamilyLevels()) {
-    if (LevelName(level) == name) return level;
-  }
-  return std::nullopt;
+  const std::vector<ReaderLevel> levels = FamilyLevels();
+  const auto level =
+      std::find_if(levels.begin(), levels.end(),
+                   [name](ReaderLevel l) { return LevelName(l) == name; });
+  if (level == levels.end()) return std::nullopt;
+  return *level;
 }
 
 ReaderLevel ChooseLevel(const char* value, ReaderLevel best) {
