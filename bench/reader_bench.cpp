@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "host_console/standard_streams.h"
-#include "mersenne/instruction_sets.h"
+#include "mersenne/reader_levels.h"
 #include "mersenne/text_console.h"
 
 namespace {
@@ -79,7 +79,7 @@ BENCHMARK(BM_ReadInteger)->ArgName("digits")->Arg(1)->Arg(3)->Arg(10);
 
 // ReadIntegers into an array, as the dialogue reads its elements, through the
 // bulk reader of one level.
-void BM_ReadIntegers(benchmark::State& state, mersenne::InstructionSet level) {
+void BM_ReadIntegers(benchmark::State& state, mersenne::ReaderLevel level) {
   const Block block = NumbersOfDigits(static_cast<int>(state.range(0)));
   RepeatingInput input(block.text);
   auto console = std::make_unique<mersenne::TextConsole>(input, level);
@@ -99,10 +99,9 @@ void BM_ReadIntegers(benchmark::State& state, mersenne::InstructionSet level) {
 
 // One case for each level this processor has.
 const bool kReadIntegersCases = [] {
-  for (const mersenne::InstructionSet level :
-       mersenne::SupportedInstructionSets()) {
+  for (const mersenne::ReaderLevel level : mersenne::SupportedLevels()) {
     const std::string name =
-        "BM_ReadIntegers/" + std::string(mersenne::InstructionSetName(level));
+        "BM_ReadIntegers/" + std::string(mersenne::LevelName(level));
     benchmark::RegisterBenchmark(name.c_str(), BM_ReadIntegers, level)
         ->ArgName("digits")
         ->Arg(1)

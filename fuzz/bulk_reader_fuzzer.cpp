@@ -16,17 +16,17 @@
 #include <vector>
 
 #include "fuzz/stream_setup.h"
-#include "mersenne/instruction_sets.h"
+#include "mersenne/reader_levels.h"
 #include "mersenne/text_console.h"
 #include "tests/support/fake_standard_streams.h"
 
 namespace {
 
-[[noreturn]] void Mismatch(mersenne::InstructionSet level, const char* what,
+[[noreturn]] void Mismatch(mersenne::ReaderLevel level, const char* what,
                            std::size_t word, long long bulk, long long simple) {
   std::fprintf(stderr, "%s, word %zu: %s is %lld, the simple reader's %lld\n",
-               std::string(mersenne::InstructionSetName(level)).c_str(), word,
-               what, bulk, simple);
+               std::string(mersenne::LevelName(level)).c_str(), word, what,
+               bulk, simple);
   std::abort();
 }
 
@@ -49,7 +49,7 @@ std::string InputOf(const StreamSetup& setup) {
 }
 
 void Compare(const StreamSetup& setup, const std::string& input,
-             mersenne::InstructionSet level) {
+             mersenne::ReaderLevel level) {
   test_support::FakeStandardStreams bulk_streams(input);
   test_support::FakeStandardStreams simple_streams(input);
   bulk_streams.SetReadSize(setup.read_size);
@@ -107,11 +107,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   const StreamSetup setup = TakeStreamSetup(data, size);
   const std::string input = InputOf(setup);
-  static const std::vector<mersenne::InstructionSet> levels =
-      std::getenv(mersenne::kInstructionSetVariable) != nullptr
-          ? std::vector{mersenne::ChosenInstructionSet()}
-          : mersenne::SupportedInstructionSets();
-  for (const mersenne::InstructionSet level : levels) {
+  static const std::vector<mersenne::ReaderLevel> levels =
+      std::getenv(mersenne::kLevelVariable) != nullptr
+          ? std::vector{mersenne::ChosenLevel()}
+          : mersenne::SupportedLevels();
+  for (const mersenne::ReaderLevel level : levels) {
     Compare(setup, input, level);
   }
   return 0;

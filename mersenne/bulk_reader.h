@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "mersenne/instruction_sets.h"
+#include "mersenne/reader_levels.h"
 
 namespace mersenne {
 
@@ -36,7 +36,7 @@ inline constexpr std::size_t kBulkInputAfter = 64;
 inline constexpr char kBulkInputEnd = 'x';
 
 struct BulkRead {
-  std::size_t values = 0;    // the words taken, their values in order
+  std::size_t taken = 0;     // the words taken, their values in order
   std::size_t consumed = 0;  // the bytes up to the end of the last of them
   // When the read stopped before a word of more than 16 bytes, an optional
   // sign and digits, longer than kLongestBulkWord or out of the range, the
@@ -69,7 +69,7 @@ using BulkReader = BulkRead (*)(std::span<const char> input,
 // at all, so that ReadInteger reads each; every other level takes the same
 // words, from the scalar level's loop up, and needs what the processor has
 // at that level.
-BulkReader BulkReaderFor(InstructionSet level);
+BulkReader BulkReaderFor(ReaderLevel level);
 
 }  // namespace mersenne
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "mersenne/bulk_reader/levels.h"
-#include "mersenne/instruction_sets.h"
+#include "mersenne/reader_levels.h"
 #include "mersenne/text_console.h"
 #include "tests/support/fake_standard_streams.h"
 
@@ -41,7 +41,7 @@ struct SimpleRead {
 // that fails or meets the end.
 std::vector<SimpleRead> ReadOneByOne(const std::string& input) {
   FakeStandardStreams streams(input);
-  TextConsole console(streams, InstructionSet::kScalar);
+  TextConsole console(streams, ReaderLevel::kScalar);
   std::vector<SimpleRead> reads;
   for (;;) {
     const std::int32_t value = console.input.ReadInteger();
@@ -70,22 +70,25 @@ class PaddedInput {
   std::size_t size_;
 };
 
-BulkRead ReadBulk(InstructionSet level, const std::string& input,
+// A read of its own, whose vector levels walk their first batch unchecked,
+// whatever the reads before it met.
+BulkRead ReadBulk(ReaderLevel level, const std::string& input,
                   std::span<std::int32_t> values) {
   const PaddedInput padded(input);
   BulkCursor cursor;
+  bulk::walk_guess = {};
   return BulkReaderFor(level)(padded.From(0), values, cursor);
 }
 
 // The levels with a bulk reader: all but the plain one.
-std::vector<InstructionSet> BulkLevels() {
-  std::vector<InstructionSet> levels = SupportedInstructionSets();
-  std::erase(levels, InstructionSet::kPlain);
+std::vector<ReaderLevel> BulkLevels() {
+  std::vector<ReaderLevel> levels = SupportedLevels();
+  std::erase(levels, ReaderLevel::kPlain);
   return levels;
 }
 
 class BulkReadCases
-    : public testing::TestWithParam<std::tuple<BulkCase, InstructionSet>> {};
+    : public testing::TestWithParam<std::tuple<BulkCase, ReaderLevel>> {};
 
 // Room for more values than the words taken, enough for the vector levels
 // to read in full batches; the values past those taken stay as they were.
@@ -97,7 +100,7 @@ TEST_P(BulkReadCases, TakesWhatTheSimpleReaderReadsUpToTheFirstWordItLeaves) {
   ASSERT_LE(c.taken, simple.size());
   std::vector<std::int32_t> values(c.taken + kRoomBeyond, -1);
   const BulkRead bulk = ReadBulk(level, c.input, values);
-  ASSERT_EQ(bulk.values, c.taken);
+  ASSERT_EQ(bulk.taken, c.taken);
   for (std::size_t i = 0; i < c.taken; ++i) {
     EXPECT_EQ(values[i], simple[i].value) << "word " << i;
   }
@@ -260,6 +263,14 @@ INSTANTIATE_TEST_SUITE_P(
                      1},
             BulkCase{"WordAfterALongRunAtTheEnd",
                      "1 2" + std::string(140, ' ') + "3", 2},
+            // Windows with no stop, which the walk takes two words a step.
+            BulkCase{"WordsOf16BytesAmongShortOnes",
+                     Repeated("3 " + kWordOf16Bytes + " ", 30), 60},
+            BulkCase{"SignedLongWordsAmongShortOnes",
+                     Repeated("1 -0000000000000042 ", 20) + "7 ", 41},
+            BulkCase{"WordOf33BytesAmongShortOnes",
+                     Repeated("1 ", 64) + kWordOf33Bytes + " " +
+                         Repeated("2 ", 64), 64, 161},
             BulkCase{"LongWordAfterManyWords",
                      Repeated("1234567 ", 150) + kWordOf33Bytes + " ", 150,
                      1233},
@@ -279,11 +290,11 @@ INSTANTIATE_TEST_SUITE_P(
         testing::ValuesIn(BulkLevels())),
     [](const auto& info) {
       return std::get<0>(info.param).name + "_" +
-             std::string(InstructionSetName(std::get<1>(info.param)));
+             std::string(LevelName(std::get<1>(info.param)));
     });
 // clang-format on
 
-class BulkReadLevels : public testing::TestWithParam<InstructionSet> {};
+class BulkReadLevels : public testing::TestWithParam<ReaderLevel> {};
 
 // Full values end a read within a window and within a batch, and on their
 // edges.
@@ -294,7 +305,7 @@ TEST_P(BulkReadLevels, StopsWhenTheValuesAreFull) {
     SCOPED_TRACE(room);
     std::vector<std::int32_t> values(room);
     const BulkRead bulk = ReadBulk(GetParam(), kEveryKindOfWord, values);
-    ASSERT_EQ(bulk.values, room);
+    ASSERT_EQ(bulk.taken, room);
     for (std::size_t i = 0; i < room; ++i)
       EXPECT_EQ(values[i], simple[i].value);
     EXPECT_EQ(bulk.consumed, simple[room - 1].consumed);
@@ -325,18 +336,18 @@ TEST_P(BulkReadLevels, StartsAgainWhereTheReadBeforeLeftOff) {
       SCOPED_TRACE(testing::Message() << "word " << word);
       const BulkRead bulk =
           BulkReaderFor(GetParam())(padded.From(at), values, cursor);
-      ASSERT_LE(word + bulk.values, simple.size());
-      for (std::size_t i = 0; i < bulk.values; ++i) {
+      ASSERT_LE(word + bulk.taken, simple.size());
+      for (std::size_t i = 0; i < bulk.taken; ++i) {
         ASSERT_EQ(values[i], simple[word + i].value);
       }
-      word += bulk.values;
-      if (bulk.values != 0) {
+      word += bulk.taken;
+      if (bulk.taken != 0) {
         ASSERT_EQ(at + bulk.consumed, simple[word - 1].consumed);
       }
-      if (bulk.values != room && word != simple.size()) {
+      if (bulk.taken != room && word != simple.size()) {
         // The word it left, read by ReadInteger.
         at = simple[word++].consumed;
-      } else if (bulk.values != 0) {
+      } else if (bulk.taken != 0) {
         at = simple[word - 1].consumed;
       }
     }
@@ -353,12 +364,12 @@ TEST_P(BulkReadLevels, StartsJustPastTheWindowBeforeInOneOfItsOwn) {
   const PaddedInput padded(before + "2 3 4 ");
   BulkCursor cursor;
   std::vector<std::int32_t> values(1);
-  ASSERT_EQ(BulkReaderFor(GetParam())(padded.From(0), values, cursor).values,
+  ASSERT_EQ(BulkReaderFor(GetParam())(padded.From(0), values, cursor).taken,
             1u);
   values.assign(kRoomBeyond, -1);
   const BulkRead bulk =
       BulkReaderFor(GetParam())(padded.From(before.size()), values, cursor);
-  ASSERT_EQ(bulk.values, 3u);
+  ASSERT_EQ(bulk.taken, 3u);
   EXPECT_EQ(std::vector(values.begin(), values.begin() + 3),
             (std::vector<std::int32_t>{2, 3, 4}));
   EXPECT_EQ(bulk.consumed, 5u);
@@ -369,20 +380,18 @@ TEST_P(BulkReadLevels, StartsJustPastTheWindowBeforeInOneOfItsOwn) {
 // so that no level's tests test another level's reading.
 TEST(BulkReaderFor, GivesEachLevelItsOwnReading) {
   std::vector<std::int32_t> values(kRoomBeyond);
-  for (const InstructionSet level : SupportedInstructionSets()) {
-    SCOPED_TRACE(InstructionSetName(level));
-    bulk::last_level_read = level == InstructionSet::kPlain
-                                ? InstructionSet::kScalar
-                                : InstructionSet::kPlain;
+  for (const ReaderLevel level : SupportedLevels()) {
+    SCOPED_TRACE(LevelName(level));
+    bulk::last_level_read = level == ReaderLevel::kPlain ? ReaderLevel::kScalar
+                                                         : ReaderLevel::kPlain;
     ReadBulk(level, Repeated("12 -3 ", 100), values);
-    EXPECT_EQ(InstructionSetName(bulk::last_level_read),
-              InstructionSetName(level));
+    EXPECT_EQ(LevelName(bulk::last_level_read), LevelName(level));
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BulkReadLevels,
                          testing::ValuesIn(BulkLevels()), [](const auto& info) {
-                           return std::string(InstructionSetName(info.param));
+                           return std::string(LevelName(info.param));
                          });
 
 // The edges of a window and of the room for values, where what one window
@@ -410,7 +419,7 @@ INSTANTIATE_TEST_SUITE_P(
         testing::ValuesIn(BulkLevels())),
     [](const auto& info) {
       return std::get<0>(info.param).name + "_" +
-             std::string(InstructionSetName(std::get<1>(info.param)));
+             std::string(LevelName(std::get<1>(info.param)));
     });
 // clang-format on
 
@@ -422,7 +431,7 @@ struct RoomCase {
 void PrintTo(const RoomCase& c, std::ostream* os) { *os << c.name; }
 
 class BulkReadRoom
-    : public testing::TestWithParam<std::tuple<RoomCase, InstructionSet>> {};
+    : public testing::TestWithParam<std::tuple<RoomCase, ReaderLevel>> {};
 
 // With room for fewer values than the input has words, a read fills the
 // room and writes nothing past it, for every room up to a few windows'
@@ -438,7 +447,7 @@ TEST_P(BulkReadRoom, FillsTheRoomAndNothingPastIt) {
     SCOPED_TRACE(room);
     std::vector<std::int32_t> values(room + kGuard, kUntouched);
     const BulkRead bulk = ReadBulk(level, input, std::span(values).first(room));
-    ASSERT_EQ(bulk.values, room);
+    ASSERT_EQ(bulk.taken, room);
     EXPECT_EQ(bulk.consumed, simple[room - 1].consumed);
     EXPECT_EQ(values[room - 1], simple[room - 1].value);
     for (std::size_t i = room; i < values.size(); ++i) {
@@ -457,7 +466,7 @@ INSTANTIATE_TEST_SUITE_P(
         testing::ValuesIn(BulkLevels())),
     [](const auto& info) {
       return std::get<0>(info.param).name + "_" +
-             std::string(InstructionSetName(std::get<1>(info.param)));
+             std::string(LevelName(std::get<1>(info.param)));
     });
 
 }  // namespace

@@ -12,7 +12,7 @@
 
 #include "host_console/failure_site.h"
 #include "mersenne/failure.h"
-#include "mersenne/instruction_sets.h"
+#include "mersenne/reader_levels.h"
 #ifdef MERSENNE_ADDR2LINE
 #include "tests/support/code_location.h"
 #endif
@@ -243,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The run at each level of the reader, on inputs where the reader's windows
 // and its room for values have their edges.
-class DialogueAtEachLevel : public testing::TestWithParam<InstructionSet> {};
+class DialogueAtEachLevel : public testing::TestWithParam<ReaderLevel> {};
 
 // A sign alone as the last byte of a window, with a window of plain words
 // after it, is no number.
@@ -269,9 +269,9 @@ TEST_P(DialogueAtEachLevel, ReadNoMoreNumbersThanTheCount) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, DialogueAtEachLevel,
-                         testing::ValuesIn(SupportedInstructionSets()),
+                         testing::ValuesIn(SupportedLevels()),
                          [](const auto& info) {
-                           return std::string(InstructionSetName(info.param));
+                           return std::string(LevelName(info.param));
                          });
 
 std::optional<Failure> RunOn(const std::string& input) {

@@ -3,7 +3,7 @@
 
 #include "host_console/standard_streams.h"
 #include "mersenne/console_failure.h"
-#include "mersenne/instruction_sets.h"
+#include "mersenne/reader_levels.h"
 #include "mersenne/text_input.h"
 #include "mersenne/text_output.h"
 
@@ -14,7 +14,7 @@ namespace mersenne {
 // between them, so that the check after a step sees a failure of either.
 struct TextConsole {
   explicit TextConsole(host_console::StandardStreams& streams,
-                       InstructionSet level = ChosenInstructionSet())
+                       ReaderLevel level = ChosenLevel())
       : output(streams, failure), input(streams, level, failure) {}
 
   ConsoleFailure failure{TextOutput::kBufferSize};

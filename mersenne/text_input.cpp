@@ -39,7 +39,7 @@ std::optional<std::int32_t> ParseInteger(std::string_view word) {
 }  // namespace
 
 TextInput::TextInput(host_console::StandardStreams& streams,
-                     InstructionSet level, ConsoleFailure& failure)
+                     ReaderLevel level, ConsoleFailure& failure)
     : streams_(streams), failure_(failure), read_bulk_(BulkReaderFor(level)) {
   Input()[input_size_] = kBulkInputEnd;
   GuardTheRooms();
@@ -92,7 +92,7 @@ std::size_t TextInput::ReadIntegers(std::span<std::int32_t> values) {
     const std::size_t long_word_end =
         bulk.long_word_end == 0 ? 0 : input_position_ + bulk.long_word_end;
     input_position_ += bulk.consumed;
-    read += bulk.values;
+    read += bulk.taken;
     // The word that the bulk reader left, or the first of the next buffer.
     if (read != values.size()) {
       values[read++] =

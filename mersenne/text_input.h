@@ -10,7 +10,7 @@
 #include "host_console/standard_streams.h"
 #include "mersenne/bulk_reader.h"
 #include "mersenne/console_failure.h"
-#include "mersenne/instruction_sets.h"
+#include "mersenne/reader_levels.h"
 
 // Whether AddressSanitizer watches this build's memory: GCC says so in a
 // macro, clang as a feature.
@@ -31,7 +31,7 @@ class TextInput {
  public:
   // Short decimal words are read many at a time by the bulk reader of
   // `level`.
-  TextInput(host_console::StandardStreams& streams, InstructionSet level,
+  TextInput(host_console::StandardStreams& streams, ReaderLevel level,
             ConsoleFailure& failure);
 #ifdef MERSENNE_ADDRESS_SANITIZER
   ~TextInput();

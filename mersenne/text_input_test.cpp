@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "mersenne/failure.h"
-#include "mersenne/instruction_sets.h"
+#include "mersenne/reader_levels.h"
 #include "mersenne/text_console.h"
 #include "tests/support/fake_standard_streams.h"
 
@@ -87,8 +87,8 @@ TEST_P(ReadIntegerCases, ReadIntegersReadsTheSame) {
   do {
     expected.push_back(one_by_one.input.ReadInteger());
   } while (!one_by_one.failure.Failed() && !one_by_one.input.HasEnded());
-  for (const InstructionSet level : SupportedInstructionSets()) {
-    SCOPED_TRACE(InstructionSetName(level));
+  for (const ReaderLevel level : SupportedLevels()) {
+    SCOPED_TRACE(LevelName(level));
     FakeStandardStreams streams(input);
     streams.SetReadSize(setup.read_size);
     TextConsole console(streams, level);
@@ -310,9 +310,9 @@ TEST(ReadIntegersInPieces, ReadWhatOneCallReads) {
     input += std::to_string(i % 7 == 0 ? -i : i * 37 % 1000);
   }
   const std::string ended = input + "\x1A 5 ";
-  for (const InstructionSet level : SupportedInstructionSets()) {
+  for (const ReaderLevel level : SupportedLevels()) {
     for (std::size_t piece = 1; piece <= 40; ++piece) {
-      SCOPED_TRACE(testing::Message() << InstructionSetName(level) << ", "
+      SCOPED_TRACE(testing::Message() << LevelName(level) << ", "
                                       << piece << " at a time");
       FakeStandardStreams whole_streams(ended);
       TextConsole whole(whole_streams, level);

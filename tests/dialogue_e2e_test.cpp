@@ -6,13 +6,18 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "mersenne/reader_levels.h"
 #include "tests/program_run.h"
 #include "tests/support/expected_output.h"
 
 namespace end_to_end {
 namespace {
 
+using mersenne::kLevels;
+using mersenne::kLevelVariable;
+using mersenne::LevelEntry;
 using test_support::NoneFound;
 using test_support::Prompts;
 using test_support::Report;
@@ -140,15 +145,20 @@ std::string ElementsOfEverySpelling(std::string& report) {
 }
 
 // The level of the reader changes nothing of a run, and one the processor
-// lacks or that does not exist is none of its business.
+// lacks or that does not exist is none of its business: every level of
+// every family, and a value that no level's name can ever be.
 TEST(ReaderLevels, AllGiveTheSameRun) {
   std::string report;
   const std::string elements = ElementsOfEverySpelling(report);
-  for (const char* level : {"plain", "scalar", "ssse3", "avx2", "avx512"}) {
+  constexpr char kNoLevel[] = "no level";
+  static_assert(!mersenne::IsLevelName(kNoLevel));
+  std::vector<std::string> values = {kNoLevel};
+  for (const LevelEntry& level : kLevels) values.emplace_back(level.name);
+  for (const std::string& level : values) {
     SCOPED_TRACE(level);
     const Outcome outcome = RunProgram(
         {.input = "30000\n" + elements + "\n\n",
-         .environment = {std::string("MERSENNE_INSTRUCTION_SET=") + level}});
+         .environment = {std::string(kLevelVariable) + "=" + level}});
     EXPECT_TRUE(outcome.output == Prompts("30000") + Report(report));
     EXPECT_EQ(outcome.error, "");
     EXPECT_EQ(outcome.exit_status, 0);

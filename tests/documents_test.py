@@ -10,7 +10,8 @@ folder. The README's apt-get line must name, or pull in, the package of
 every tool the build and the tests use, and .ci/dist-check must run the
 README's set-up commands as the README gives them. The figures that the
 build can compute are held to it (CLAIMS): the .deb's Depends, the stripped
-program's size, the tests each label holds. The failure example of the
+program's size, the tests each label holds. A list of the reader's levels
+must name every level of mersenne/reader_levels.h. The failure example of the
 README is held by its own test, ReadmeFailureExample; bench/history.md,
 the figures of their day, is not read.
 """
@@ -272,6 +273,28 @@ def check_link_targets(document, text):
             fail(document, f"links to {target}, which is not there")
 
 
+def level_names():
+    """The names of the reader's levels, from the one list of them."""
+    header = (SOURCE / "mersenne/reader_levels.h").read_text()
+    table = re.search(r"kLevels = \{(.*?)\};", header, re.S).group(1)
+    return re.findall(r'LevelEntry\{\w+::\w+, "(\w+)"', table)
+
+
+def check_level_lists(document, text):
+    """A paragraph that names the levels' variable and a level names every
+    level of the list."""
+    names = level_names()
+    for paragraph in re.split(r"\n\s*\n", prose(text)):
+        spans = code_spans(paragraph)
+        if "MERSENNE_INSTRUCTION_SET" not in spans:
+            continue
+        if any(name in spans for name in names):
+            missing = [name for name in names if name not in spans]
+            if missing:
+                fail(document, "a list of the levels lacks " +
+                     ", ".join(missing))
+
+
 def check_layout(document, text):
     """Each file the layout names is in the folder its bullet is about."""
     folder = None
@@ -334,6 +357,7 @@ def check_document(document, build, program):
             check_path(document, span)
     check_link_targets(document, text)
     check_test_names(document, text, build)
+    check_level_lists(document, text)
     layout = sections(text).get("Layout")
     if layout is not None:
         check_layout(document, layout)

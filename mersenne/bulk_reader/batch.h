@@ -12,20 +12,21 @@
 #include "mersenne/bulk_reader/convert.h"
 #include "mersenne/bulk_reader/levels.h"
 #include "mersenne/bulk_reader/slots.h"
+#include "mersenne/bulk_reader/vector_widths.h"
 #include "mersenne/bulk_reader/walk.h"
 
 namespace mersenne::bulk {
 
 // The kernel of the vector levels, which reads in two stages. Stage 1
-// classifies a window of 64 bytes at a time, one bit of a mask each, and
-// walks the words that end in it, from the lowest bit of the mask of word
-// ends up, copying each word into a slot of its own (classify.h, walk.h,
-// slots.h). Stage 2 converts the slots of a batch of words together
-// (convert.h). Both are written once, over a vector type of each
-// instruction set (ssse3.h, avx2.h, neon.h): its registers are one or more
-// lanes of 16 bytes, and stage 2 works on a slot a lane. Each level's entry
-// (ssse3.cpp, avx2.cpp, neon.cpp) is ReadWords over its type, in a function
-// with the level's instruction set, into which all of it is inlined.
+// classifies a window of 64 bytes at a time, one bit of a mask each, and walks
+// the words that end in it, from the lowest bit of the mask of word ends up,
+// copying each word into a slot of its own (classify.h, walk.h, slots.h).
+// Stage 2 converts the slots of a batch of words together (convert.h). Both are
+// written once, over a vector type of each instruction set (a header each,
+// named for it): its registers are one or more lanes of 16 bytes, and stage 2
+// works on a slot a lane. Each level's entry (a .cpp file each) is ReadWords
+// over its type, in a function with the level's instruction set, into which all
+// of it is inlined.
 
 // Stage 1 takes up to so many words for a batch.
 inline constexpr std::size_t kBatchSlots = 1024;
@@ -39,6 +40,24 @@ struct Batch {
   std::array<std::int32_t, kBatchSlots + kSlotsPerStep - 1> values;
 };
 
+// The conversion of a batch's `found` slots into `values`, signed when the
+// batch's windows have a sign.
+template <class V, bool kFindFullSlots>
+[[gnu::always_inline]] inline Conversion ConvertBatch(const Slot* slots,
+                                                      std::size_t found,
+                                                      std::uint64_t signs,
+                                                      std::int32_t* values) {
+  return signs != 0 ? Convert<V, true, kFindFullSlots>(slots, found, values)
+                    : Convert<V, false, kFindFullSlots>(slots, found, values);
+}
+
+// The offset of the separator of the long word that a walk stopped before.
+inline std::size_t LongWordEnd(const BulkCursor& cursor,
+                               std::span<const char> input) {
+  return static_cast<std::size_t>(cursor.window +
+                                  std::countr_zero(cursor.ends) - input.data());
+}
+
 // Stage 2 after stage 1, a batch at a time. A batch with a slot that the
 // conversion cannot take, which the reader then fails on, is read again by
 // the scalar level from its start.
@@ -46,41 +65,64 @@ template <class V>
 [[gnu::always_inline]] inline BulkRead ReadWords(std::span<const char> input,
                                                  std::span<std::int32_t> values,
                                                  BulkCursor& cursor) {
+  static_assert(HasAVectorWidth<V>());
   last_level_read = V::kLevel;
   constexpr std::size_t kSlotsPerStep = 4 * V::kSize / kSlot;
   static Batch<kSlotsPerStep> batch;
   auto& [slots, numbers] = batch;
+  auto& [checked, checked_batches] = walk_guess;
   BulkRead read;
   const char* last_end = StartWalk<V>(input.data(), cursor);
   bool in_pairs = true;
   for (;;) {
+    const BulkCursor batch_cursor = cursor;
+    const char* const batch_last_end = last_end;
+    const bool batch_in_pairs = in_pairs;
     // Whether the batch's windows hold a sign: the one it starts in, and
     // those it classifies.
     std::uint64_t signs = cursor.signs;
     Slot* next = slots.data();
     Slot* const slots_end =
-        next + std::min(kBatchSlots, values.size() - read.values);
+        next + std::min(kBatchSlots, values.size() - read.taken);
     const Stop stop =
-        Walk<V>(cursor, last_end, next, slots_end, signs, in_pairs);
+        checked ? Walk<V, LongWords::kChecked>(cursor, last_end, next,
+                                               slots_end, signs, in_pairs)
+                : Walk<V, LongWords::kUnchecked>(cursor, last_end, next,
+                                                 slots_end, signs, in_pairs);
     const auto found = static_cast<std::size_t>(next - slots.data());
-    if (stop == Stop::kLongWordNotTaken) {
-      read.long_word_end = static_cast<std::size_t>(
-          cursor.window + std::countr_zero(cursor.ends) - input.data());
+    if (found == 0) {
+      if (stop == Stop::kLongWordNotTaken) {
+        read.long_word_end = LongWordEnd(cursor, input);
+      }
+      return read;
     }
-    if (found == 0) return read;
     // The slots up to the next step hold no word, and give 0.
     for (std::size_t i = found; i % kSlotsPerStep != 0; ++i) slots[i] = {};
-    const bool fit =
-        signs != 0 ? Convert<V, true>(slots.data(), found, numbers.data())
-                   : Convert<V, false>(slots.data(), found, numbers.data());
-    if (!fit) {
+    const bool look =
+        !checked || ++checked_batches % kCheckedBatchesPerLook == 0;
+    const Conversion conversion =
+        look ? ConvertBatch<V, true>(slots.data(), found, signs, numbers.data())
+             : ConvertBatch<V, false>(slots.data(), found, signs,
+                                      numbers.data());
+    if (conversion.full_slot && !checked) {
+      cursor = batch_cursor;
+      last_end = batch_last_end;
+      in_pairs = batch_in_pairs;
+      checked = true;
+      continue;
+    }
+    if (look) checked = conversion.full_slot;
+    if (stop == Stop::kLongWordNotTaken) {
+      read.long_word_end = LongWordEnd(cursor, input);
+    }
+    if (!conversion.fit) {
       cursor = {};
       return ReadWordsAfter(read, input, values, cursor);
     }
-    std::copy_n(numbers.begin(), found, values.subspan(read.values).begin());
-    read.values += found;
+    std::copy_n(numbers.begin(), found, values.subspan(read.taken).begin());
+    read.taken += found;
     read.consumed = static_cast<std::size_t>(last_end - input.data());
-    if (stop != Stop::kSlotsFull || read.values == values.size()) return read;
+    if (stop != Stop::kSlotsFull || read.taken == values.size()) return read;
   }
 }
 

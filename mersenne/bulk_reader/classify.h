@@ -6,22 +6,23 @@
 #include <cstdint>
 
 #include "mersenne/bulk_reader.h"
+#include "mersenne/bulk_reader/vector_widths.h"
 #include "mersenne/bulk_reader/words.h"
 #include "mersenne/input_bytes.h"
 
 namespace mersenne::bulk {
 
-// Stage 1 of the kernel, its first half: the classes of a window's bytes,
+// Stage 1 of the kernel, its first part: the classes of a window's bytes,
 // a bit of a mask each, over any of the vector types.
 //
 // Windows do not overlap: what the last byte of a window says of the next,
 // whether a word or a sign runs into it, is carried over as two bits.
 inline constexpr std::size_t kWindow = 64;
 
-// A byte is classified by its two halves, as simdjson does: each half
+// A byte is classified by its two nibbles, as simdjson does: each nibble
 // looks up a byte of class bits in a table of 16, and the byte's class is
 // the AND of the two. A class is one of these: a sign, a digit, a
-// separator (three bits, one for each upper half that has separators) or
+// separator (three bits, one for each upper nibble that has separators) or
 // none, 0, for every other byte, byte 26 among them. The separators' bits
 // make a positive byte above kDigitClass; the sign's is the top bit.
 inline constexpr unsigned char kDigitClass = 0x01;
@@ -30,7 +31,7 @@ inline constexpr unsigned char kLowControlClass = 0x20;  // 16 to 31 but 26
 inline constexpr unsigned char kBlankClass = 0x40;
 inline constexpr unsigned char kSignClass = 0x80;
 inline constexpr unsigned char kSeparatorsAbove = 0x0F;
-inline constexpr unsigned char kLowHalf = 0x0F;
+inline constexpr unsigned char kLowerNibbleMask = 0x0F;
 
 // The class that a byte must have, from the reader's own tests.
 constexpr unsigned char ClassOf(unsigned char byte) {
@@ -44,28 +45,31 @@ constexpr unsigned char ClassOf(unsigned char byte) {
   return 0;
 }
 
-// A table of each half: the bits of the classes of every byte with that
-// half. Twice over, for a lookup in each lane of 16 bytes of a register.
-using ClassTable = std::array<unsigned char, 32>;
-template <bool kUpperHalf>
+// A table of each nibble: the bits of the classes of every byte with that
+// nibble. Once for each lane of the widest type, for a lookup in each lane of
+// any type's register.
+using ClassTable = std::array<unsigned char, kWidestVector>;
+template <bool kUpperNibble>
 constexpr ClassTable MakeClassTable() {
   ClassTable table{};
   for (int byte = 0; byte < 256; ++byte) {
-    const int half = kUpperHalf ? byte >> 4 : byte & kLowHalf;
-    table[half] |= ClassOf(static_cast<unsigned char>(byte));
-    table[half + 16] = table[half];
+    const int nibble = kUpperNibble ? byte >> 4 : byte & kLowerNibbleMask;
+    for (std::size_t lane = 0; lane < kWidestVector; lane += kLaneBytes) {
+      table[lane + nibble] |= ClassOf(static_cast<unsigned char>(byte));
+    }
   }
   return table;
 }
-inline constexpr ClassTable kUpperHalfClasses = MakeClassTable<true>();
-inline constexpr ClassTable kLowerHalfClasses = MakeClassTable<false>();
+inline constexpr ClassTable kUpperNibbleClasses = MakeClassTable<true>();
+inline constexpr ClassTable kLowerNibbleClasses = MakeClassTable<false>();
 
 // The AND of the two lookups is the byte's own class for every byte: no
 // class bit of one byte is found in both tables for another.
 constexpr bool EveryByteClassifiedExactly() {
   for (int byte = 0; byte < 256; ++byte) {
     const auto cls = static_cast<unsigned char>(
-        kUpperHalfClasses[byte >> 4] & kLowerHalfClasses[byte & kLowHalf]);
+        kUpperNibbleClasses[byte >> 4] &
+        kLowerNibbleClasses[byte & kLowerNibbleMask]);
     if (cls != ClassOf(static_cast<unsigned char>(byte))) return false;
   }
   return true;
@@ -75,16 +79,18 @@ static_assert(EveryByteClassifiedExactly());
 // The class of each byte.
 template <class V>
 [[gnu::always_inline]] inline V Classes(const V& bytes) {
+  static_assert(V::kSize <= std::tuple_size_v<ClassTable>,
+                "a register loads the tables whole");
   const V upper =
-      V::Lookup(V::Load(kUpperHalfClasses.data()), V::UpperHalves(bytes));
-  const V lower = V::Lookup(V::Load(kLowerHalfClasses.data()),
-                            V::And(bytes, V::Bytes(kLowHalf)));
+      V::Lookup(V::Load(kUpperNibbleClasses.data()), V::UpperNibbles(bytes));
+  const V lower = V::Lookup(V::Load(kLowerNibbleClasses.data()),
+                            V::And(bytes, V::Splat8(kLowerNibbleMask)));
   return V::And(upper, lower);
 }
 
 template <class V>
 [[gnu::always_inline]] inline V SeparatorClasses(const V& classes) {
-  return V::LessSigned(V::Bytes(kSeparatorsAbove), classes);
+  return V::LessSigned(V::Splat8(kSeparatorsAbove), classes);
 }
 
 template <class V>
@@ -100,6 +106,7 @@ template <class V>
 // byte of a word, and at the end of a word whose last byte is a sign.
 template <class V>
 [[gnu::always_inline]] inline void Classify(BulkCursor& cursor) {
+  static_assert(kWindow % V::kSize == 0, "a window is whole registers");
   constexpr std::size_t kRegisters = kWindow / V::kSize;
   std::array<V, kRegisters> classes{};
   // Bytes of no class, and signs, are rare: their masks are made only when

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "mersenne/bulk_reader/slots.h"
+#include "mersenne/bulk_reader/vector_widths.h"
 #include "mersenne/bulk_reader/words.h"
 
 namespace mersenne::bulk {
@@ -14,14 +15,14 @@ namespace mersenne::bulk {
 
 // The weights of the multiply-adds, the higher place first: a digit pair's
 // (10, 1) as bytes, a pair of pairs' (100, 1) and two four-digit groups'
-// (10000, 1) as 16-bit numbers. A slot's four groups become two halves in a
-// 64-bit lane, its first eight digits in the lower 32 bits and its last
+// (10000, 1) as 16-bit numbers. A slot's four groups become two eights in a
+// 64-bit number, its first eight digits in the lower 32 bits and its last
 // eight in the upper ones.
 inline constexpr std::int16_t kPairWeights = 0x010A;
 inline constexpr std::int32_t kGroupWeights = 0x00010064;
-inline constexpr std::int32_t kHalfWeights = 0x00012710;
-inline constexpr std::int32_t kUpperHalfPlace = 100'000'000;
-inline constexpr int kLowerHalfShift = 32;
+inline constexpr std::int32_t kEightWeights = 0x00012710;
+inline constexpr std::int32_t kFirstEightPlace = 100'000'000;
+inline constexpr int kLastEightShift = 32;
 // A slot's count of '-' bytes, 0 or 1, comes out of a sum of 0xFF bytes.
 inline constexpr int kMinusSumShift = 7;
 // A signed value is in the range when it plus 2^31 has no bit above the
@@ -33,63 +34,85 @@ inline constexpr std::int64_t kAboveUnsigned = ~kLargest;
 // A slot's four-digit groups, as 32-bit numbers.
 template <class V>
 [[gnu::always_inline]] inline V Groups(const V& slots) {
-  const V digits = V::SubSaturated(slots, V::Bytes('0'));
-  const V pairs = V::MultiplyAddBytes(digits, V::Pairs(kPairWeights));
-  return V::MultiplyAddPairs(pairs, V::Words(kGroupWeights));
+  const V digits = V::SubSaturated(slots, V::Splat8('0'));
+  const V pairs = V::MultiplyAdd8(digits, V::Splat16(kPairWeights));
+  return V::MultiplyAdd16(pairs, V::Splat32(kGroupWeights));
 }
 
-// The values of the slots of two registers, a slot a 64-bit lane: those of
-// a's lanes, then those of b's, in each lane. A '-' in a slot is its word's
+// The values of the slots of two registers, a slot a 64-bit number: those
+// of a's lanes, then those of b's, in each lane. A '-' in a slot is its word's
 // sign, which makes the value negative.
 template <class V, bool kSigned>
 [[gnu::always_inline]] inline V Values(const V& a, const V& b) {
-  const V halves = V::MultiplyAddPairs(V::Narrow(Groups(a), Groups(b)),
-                                       V::Words(kHalfWeights));
+  const V eights = V::MultiplyAdd16(V::Narrow(Groups(a), Groups(b)),
+                                    V::Splat32(kEightWeights));
   const V magnitude =
-      V::AddLongs(V::MultiplyLow(halves, V::Words(kUpperHalfPlace)),
-                  V::ShiftRightLongs(halves, kLowerHalfShift));
+      V::Add64(V::MultiplyLow(eights, V::Splat32(kFirstEightPlace)),
+               V::ShiftRight64(eights, kLastEightShift));
   if constexpr (!kSigned) {
     return magnitude;
   } else {
-    const V minus_a = V::SumBytes(V::Equal(a, V::Bytes('-')));
-    const V minus_b = V::SumBytes(V::Equal(b, V::Bytes('-')));
-    const V minus =
-        V::ShiftRightLongs(V::AddLongs(V::LowerLongs(minus_a, minus_b),
-                                       V::UpperLongs(minus_a, minus_b)),
-                           kMinusSumShift);
-    const V negative = V::SubLongs(V::Zero(), minus);
-    return V::SubLongs(V::Xor(magnitude, negative), negative);
+    const V minus_a = V::SumBytes(V::Equal(a, V::Splat8('-')));
+    const V minus_b = V::SumBytes(V::Equal(b, V::Splat8('-')));
+    const V minus = V::ShiftRight64(
+        V::Add64(V::Lower64(minus_a, minus_b), V::Upper64(minus_a, minus_b)),
+        kMinusSumShift);
+    const V negative = V::Sub64(V::Zero(), minus);
+    return V::Sub64(V::Xor(magnitude, negative), negative);
   }
 }
 
-// The values of `count` slots, a step of four registers at a time; false
-// when a slot holds a value out of the range. A digit other than 0 in the
-// first six bytes of a slot needs no test of its own: it gives the upper
-// half at least 100, and the value at least 10^10.
-template <class V, bool kSigned>
-[[gnu::always_inline]] inline bool Convert(const Slot* slots, std::size_t count,
-                                           std::int32_t* values) {
+// What the conversion of a batch found: whether every slot holds a value in
+// the range, and, when it looks, whether a slot's first byte is a word's (a
+// digit or a sign), a word of 16 bytes or more.
+struct Conversion {
+  bool fit = true;
+  bool full_slot = false;
+};
+
+// The values of `count` slots, a step of four registers at a time. A digit
+// other than 0 in the first six bytes of a slot needs no test of its own:
+// it gives the first eight at least 100, and the value at least 10^10. A
+// slot's first byte is a word's when it is above a blank: separators are
+// 32 or less, and cleared bytes 0; the batch's slots have no other byte.
+template <class V, bool kSigned, bool kFindFullSlots>
+[[gnu::always_inline]] inline Conversion Convert(const Slot* slots,
+                                                 std::size_t count,
+                                                 std::int32_t* values) {
+  static_assert(kSlot == kLaneBytes, "a slot is a lane");
   constexpr std::size_t kSlotsPerRegister = V::kSize / kSlot;
   constexpr std::size_t kSlotsPerStep = 4 * kSlotsPerRegister;
   V any_value = V::Zero();
+  V highest = V::Zero();
   for (std::size_t i = 0; i < count; i += kSlotsPerStep) {
-    const V first = Values<V, kSigned>(V::Load(&slots[i]),
-                                       V::Load(&slots[i + kSlotsPerRegister]));
-    const V second =
-        Values<V, kSigned>(V::Load(&slots[i + 2 * kSlotsPerRegister]),
-                           V::Load(&slots[i + 3 * kSlotsPerRegister]));
-    V::StoreLowerHalves(values + i, first, second);
+    const V a = V::Load(&slots[i]);
+    const V b = V::Load(&slots[i + kSlotsPerRegister]);
+    const V c = V::Load(&slots[i + 2 * kSlotsPerRegister]);
+    const V d = V::Load(&slots[i + 3 * kSlotsPerRegister]);
+    if constexpr (kFindFullSlots) {
+      highest = V::Max(highest, V::Max(V::Max(a, b), V::Max(c, d)));
+    }
+    const V first = Values<V, kSigned>(a, b);
+    const V second = Values<V, kSigned>(c, d);
+    V::StoreLower32(values + i, first, second);
     if constexpr (kSigned) {
-      const V bias = V::Longs(kSignedBias);
-      any_value = V::Or(any_value, V::Or(V::AddLongs(first, bias),
-                                         V::AddLongs(second, bias)));
+      const V bias = V::Splat64(kSignedBias);
+      any_value = V::Or(any_value,
+                        V::Or(V::Add64(first, bias), V::Add64(second, bias)));
     } else {
       any_value = V::Or(any_value, V::Or(first, second));
     }
   }
-  constexpr std::uint64_t kLanesBits = (std::uint64_t{1} << V::kSize) - 1;
-  const V above = V::Longs(kSigned ? kAboveSigned : kAboveUnsigned);
-  return V::Mask(V::Equal(V::And(any_value, above), V::Zero())) == kLanesBits;
+  static_assert(V::kSize <= 64, "a register's mask is 64 bits");
+  constexpr std::uint64_t kEveryByte = ~std::uint64_t{0} >> (64 - V::kSize);
+  // The first byte of each lane.
+  constexpr std::uint64_t kFirstBytes =
+      kEveryByte / ((std::uint64_t{1} << kLaneBytes) - 1);
+  const V above = V::Splat64(kSigned ? kAboveSigned : kAboveUnsigned);
+  return {
+      V::Mask(V::Equal(V::And(any_value, above), V::Zero())) == kEveryByte,
+      (~V::Mask(V::Equal(V::SubSaturated(highest, V::Splat8(' ')), V::Zero())) &
+       kFirstBytes) != 0};
 }
 
 }  // namespace mersenne::bulk

@@ -3,24 +3,30 @@
 
 namespace mersenne {
 
-BulkReader BulkReaderFor(InstructionSet level) {
+// Every level is a case, so that the compiler refuses a level added with no
+// reading. A level of another family's reading is not built here, and is
+// named only where the family is this one.
+BulkReader BulkReaderFor(ReaderLevel level) {
+  using enum ReaderLevel;
   switch (level) {
-    case InstructionSet::kPlain:
+    case kPlain:
       return bulk::ReadNoWords;
-    case InstructionSet::kScalar:
+    case kScalar:
       return bulk::ReadWordsScalar;
-#if defined(__x86_64__) || defined(__i386__)
-    case InstructionSet::kSsse3:
-      return bulk::ReadWordsSsse3;
-    case InstructionSet::kAvx2:
-      return bulk::ReadWordsAvx2;
-#elif defined(__aarch64__)
-    case InstructionSet::kNeon:
-      return bulk::ReadWordsNeon;
-#endif
-    default:  // a level of another processor family
+    case kSsse3:
+      if constexpr (OfThisFamily(kSsse3)) return bulk::ReadWordsSsse3;
+      break;
+    case kAvx2:
+      if constexpr (OfThisFamily(kAvx2)) return bulk::ReadWordsAvx2;
+      break;
+    case kAvx512:
+      if constexpr (OfThisFamily(kAvx512)) return bulk::ReadWordsAvx512;
+      break;
+    case kNeon:
+      if constexpr (OfThisFamily(kNeon)) return bulk::ReadWordsNeon;
       break;
   }
+  // A level of another family, which no processor here has.
   return bulk::ReadWordsScalar;
 }
 

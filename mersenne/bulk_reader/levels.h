@@ -1,11 +1,12 @@
 #ifndef MERSENNE_MERSENNE_BULK_READER_LEVELS_H_
 #define MERSENNE_MERSENNE_BULK_READER_LEVELS_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
 #include "mersenne/bulk_reader.h"
-#include "mersenne/instruction_sets.h"
+#include "mersenne/reader_levels.h"
 
 namespace mersenne::bulk {
 
@@ -17,7 +18,22 @@ namespace mersenne::bulk {
 // level's once a batch is handed to it), so that a test sees that each
 // level's reader is its own and not another level's. The program reads in
 // one thread.
-inline InstructionSet last_level_read = InstructionSet::kPlain;
+inline ReaderLevel last_level_read = ReaderLevel::kPlain;
+
+// How the vector levels walk their next batch, a guess from the batches
+// before, of this read or of one before: checked when the last batch that
+// looked had a word that fills its slot, and otherwise unchecked, walked
+// again checked when it has one (walk.h, batch.h). A checked batch looks
+// once in kCheckedBatchesPerLook, and is otherwise taken to have one, so
+// that input of many long words rarely pays for the look. The guess
+// changes how fast a read is, never what it takes; a test sets it to walk
+// unchecked first.
+struct WalkGuess {
+  bool checked = false;
+  std::size_t checked_batches = 0;
+};
+inline WalkGuess walk_guess;
+inline constexpr std::size_t kCheckedBatchesPerLook = 16;
 
 // The plain level: the simple reader alone.
 BulkRead ReadNoWords(std::span<const char> input,
@@ -32,16 +48,16 @@ BulkRead ReadWordsScalar(std::span<const char> input,
 BulkRead ReadWordsAfter(BulkRead read, std::span<const char> input,
                         std::span<std::int32_t> values, BulkCursor& cursor);
 
-// The vector levels, on the processors that have them.
-#if defined(__x86_64__) || defined(__i386__)
+// The vector levels, each built for its processor family alone (dispatch.cpp
+// names a level's reading only there).
 BulkRead ReadWordsSsse3(std::span<const char> input,
                         std::span<std::int32_t> values, BulkCursor& cursor);
 BulkRead ReadWordsAvx2(std::span<const char> input,
                        std::span<std::int32_t> values, BulkCursor& cursor);
-#elif defined(__aarch64__)
+BulkRead ReadWordsAvx512(std::span<const char> input,
+                         std::span<std::int32_t> values, BulkCursor& cursor);
 BulkRead ReadWordsNeon(std::span<const char> input,
                        std::span<std::int32_t> values, BulkCursor& cursor);
-#endif
 
 }  // namespace mersenne::bulk
 

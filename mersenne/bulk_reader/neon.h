@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "mersenne/instruction_sets.h"
+#include "mersenne/reader_levels.h"
 
 namespace mersenne::bulk {
 
@@ -21,7 +21,7 @@ struct Neon {
   using Lane = Neon;
   static constexpr std::size_t kSize = sizeof(uint8x16_t);
   // The level whose kernel runs over this type.
-  static constexpr InstructionSet kLevel = InstructionSet::kNeon;
+  static constexpr ReaderLevel kLevel = ReaderLevel::kNeon;
   uint8x16_t v;
 
   static Neon Of(int16x8_t a) { return {vreinterpretq_u8_s16(a)}; }
@@ -41,17 +41,17 @@ struct Neon {
     vst1q_u8(static_cast<std::uint8_t*>(to), a.v);
   }
   static Neon Zero() { return {vdupq_n_u8(0)}; }
-  static Neon Bytes(char c) {
+  static Neon Splat8(char c) {
     return {vdupq_n_u8(static_cast<std::uint8_t>(c))};
   }
-  static Neon Pairs(std::int16_t x) { return Of(vdupq_n_s16(x)); }
-  static Neon Words(std::int32_t x) { return Of(vdupq_n_s32(x)); }
-  static Neon Longs(std::int64_t x) {
+  static Neon Splat16(std::int16_t x) { return Of(vdupq_n_s16(x)); }
+  static Neon Splat32(std::int32_t x) { return Of(vdupq_n_s32(x)); }
+  static Neon Splat64(std::int64_t x) {
     return Of(vreinterpretq_u64_s64(vdupq_n_s64(x)));
   }
   // A bit a byte: its top bit. NEON has no instruction that gathers them:
   // each byte's top bit, spread over the byte, keeps the bit of its place
-  // in its half, and each half's bytes are summed.
+  // among its eight, and the bytes of each eight are summed.
   static std::uint64_t Mask(const Neon& a) {
     constexpr int kTopBit = 7;
     const uint8x16_t places = {1, 2, 4, 8, 16, 32, 64, 128,
@@ -73,13 +73,14 @@ struct Neon {
     return {vceqq_u8(a.v, b.v)};
   }
   static Neon Min(const Neon& a, const Neon& b) { return {vminq_u8(a.v, b.v)}; }
+  static Neon Max(const Neon& a, const Neon& b) { return {vmaxq_u8(a.v, b.v)}; }
   static Neon LessSigned(const Neon& a, const Neon& b) {
     return {vcltq_s8(a.S8(), b.S8())};
   }
-  // Each byte's upper half, 0 to 15.
-  static Neon UpperHalves(const Neon& a) {
-    constexpr int kHalfBits = 4;
-    return {vshrq_n_u8(a.v, kHalfBits)};
+  // Each byte's upper nibble, 0 to 15.
+  static Neon UpperNibbles(const Neon& a) {
+    constexpr int kNibbleBits = 4;
+    return {vshrq_n_u8(a.v, kNibbleBits)};
   }
   // The bytes of `table` at `indexes`, each from 0 to 15.
   static Neon Lookup(const Neon& table, const Neon& indexes) {
@@ -91,7 +92,7 @@ struct Neon {
   // Unsigned bytes times signed bytes, each pair summed into 16 bits with
   // saturation: each product fits in 16 bits, and the even and the odd
   // ones are added.
-  static Neon MultiplyAddBytes(const Neon& a, const Neon& b) {
+  static Neon MultiplyAdd8(const Neon& a, const Neon& b) {
     const int16x8_t low =
         vmulq_s16(vreinterpretq_s16_u16(vmovl_u8(vget_low_u8(a.v))),
                   vmovl_s8(vget_low_s8(b.S8())));
@@ -100,7 +101,7 @@ struct Neon {
     return Of(vqaddq_s16(vuzp1q_s16(low, high), vuzp2q_s16(low, high)));
   }
   // 16-bit numbers times 16-bit numbers, each pair summed into 32 bits.
-  static Neon MultiplyAddPairs(const Neon& a, const Neon& b) {
+  static Neon MultiplyAdd16(const Neon& a, const Neon& b) {
     const int32x4_t low =
         vmull_s16(vget_low_s16(a.S16()), vget_low_s16(b.S16()));
     const int32x4_t high = vmull_high_s16(a.S16(), b.S16());
@@ -110,34 +111,34 @@ struct Neon {
   static Neon Narrow(const Neon& a, const Neon& b) {
     return Of(vcombine_s16(vqmovn_s32(a.S32()), vqmovn_s32(b.S32())));
   }
-  // The lower 32 bits of each 64-bit lane, multiplied into 64 bits.
+  // The lower 32 bits of each 64-bit number, multiplied into 64 bits.
   static Neon MultiplyLow(const Neon& a, const Neon& b) {
     return Of(vmull_u32(vmovn_u64(a.U64()), vmovn_u64(b.U64())));
   }
-  static Neon ShiftRightLongs(const Neon& a, int bits) {
+  static Neon ShiftRight64(const Neon& a, int bits) {
     return Of(vshlq_u64(a.U64(), vdupq_n_s64(-bits)));
   }
-  static Neon AddLongs(const Neon& a, const Neon& b) {
+  static Neon Add64(const Neon& a, const Neon& b) {
     return Of(vaddq_u64(a.U64(), b.U64()));
   }
-  static Neon SubLongs(const Neon& a, const Neon& b) {
+  static Neon Sub64(const Neon& a, const Neon& b) {
     return Of(vsubq_u64(a.U64(), b.U64()));
   }
-  // The sum of each eight bytes, in their 64-bit lane.
+  // The sum of each eight bytes, in their 64-bit number.
   static Neon SumBytes(const Neon& a) {
     return Of(vpaddlq_u32(vpaddlq_u16(vpaddlq_u8(a.v))));
   }
   // The lower (upper) 64 bits of a and then of b, in each lane.
-  static Neon LowerLongs(const Neon& a, const Neon& b) {
+  static Neon Lower64(const Neon& a, const Neon& b) {
     return Of(vzip1q_u64(a.U64(), b.U64()));
   }
-  static Neon UpperLongs(const Neon& a, const Neon& b) {
+  static Neon Upper64(const Neon& a, const Neon& b) {
     return Of(vzip2q_u64(a.U64(), b.U64()));
   }
-  // The lower halves of the 64-bit numbers of first and then second, those
+  // The lower 32 bits of the 64-bit numbers of first and then second, those
   // of the slots of a step, in order.
-  static void StoreLowerHalves(std::int32_t* to, const Neon& first,
-                               const Neon& second) {
+  static void StoreLower32(std::int32_t* to, const Neon& first,
+                           const Neon& second) {
     vst1q_s32(to, vreinterpretq_s32_u32(vuzp1q_u32(first.U32(), second.U32())));
   }
 };

@@ -6,7 +6,7 @@ namespace mersenne::bulk {
 BulkRead ReadNoWords(std::span<const char> /*input*/,
                      std::span<std::int32_t> /*values*/,
                      BulkCursor& /*cursor*/) {
-  last_level_read = InstructionSet::kPlain;
+  last_level_read = ReaderLevel::kPlain;
   return {};
 }
 

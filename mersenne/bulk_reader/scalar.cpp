@@ -10,14 +10,14 @@ namespace mersenne::bulk {
 BulkRead ReadWordsScalar(std::span<const char> input,
                          std::span<std::int32_t> values,
                          BulkCursor& /*cursor*/) {
-  last_level_read = InstructionSet::kScalar;
+  last_level_read = ReaderLevel::kScalar;
   const auto separator_at = [input](std::size_t offset) {
     return offset < input.size() &&
            IsSeparatorButNotCtrlZ(static_cast<unsigned char>(input[offset]));
   };
   BulkRead read;
   std::size_t offset = 0;
-  while (read.values != values.size()) {
+  while (read.taken != values.size()) {
     while (separator_at(offset)) ++offset;
     const std::size_t start = offset;
     const bool negative = offset < input.size() && input[offset] == '-';
@@ -37,7 +37,7 @@ BulkRead ReadWordsScalar(std::span<const char> input,
       if (length > kSlot) read.long_word_end = offset;
       return read;
     }
-    values[read.values++] = static_cast<std::int32_t>(value);
+    values[read.taken++] = static_cast<std::int32_t>(value);
     read.consumed = offset;
   }
   return read;
@@ -46,8 +46,8 @@ BulkRead ReadWordsScalar(std::span<const char> input,
 BulkRead ReadWordsAfter(BulkRead read, std::span<const char> input,
                         std::span<std::int32_t> values, BulkCursor& cursor) {
   const BulkRead rest = ReadWordsScalar(input.subspan(read.consumed),
-                                        values.subspan(read.values), cursor);
-  read.values += rest.values;
+                                        values.subspan(read.taken), cursor);
+  read.taken += rest.taken;
   read.long_word_end =
       rest.long_word_end == 0 ? 0 : read.consumed + rest.long_word_end;
   read.consumed += rest.consumed;

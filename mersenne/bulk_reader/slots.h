@@ -88,9 +88,9 @@ template <class V>
   const std::uint64_t separators =
       Lane::Mask(Separators(head)) | up_to_separator_before;
   const std::uint64_t zeros_and_signs =
-      Lane::Mask(Lane::Or(Lane::Equal(head, Lane::Bytes('0')),
-                          Lane::Or(Lane::Equal(head, Lane::Bytes('+')),
-                                   Lane::Equal(head, Lane::Bytes('-')))));
+      Lane::Mask(Lane::Or(Lane::Equal(head, Lane::Splat8('0')),
+                          Lane::Or(Lane::Equal(head, Lane::Splat8('+')),
+                                   Lane::Equal(head, Lane::Splat8('-')))));
   constexpr std::uint64_t kHeadBits = (std::uint64_t{1} << kSlot) - 1;
   const int first = std::bit_width(separators);
   if (((~zeros_and_signs & kHeadBits) >> first) != 0 ||

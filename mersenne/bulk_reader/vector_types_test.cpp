@@ -17,20 +17,21 @@
 #include <vector>
 
 #include "mersenne/bulk_reader/avx2.h"
+#include "mersenne/bulk_reader/avx512.h"
 #include "mersenne/bulk_reader/neon.h"
 #include "mersenne/bulk_reader/ssse3.h"
-#include "mersenne/instruction_sets.h"
+#include "mersenne/bulk_reader/vector_widths.h"
+#include "mersenne/reader_levels.h"
 
 namespace mersenne::bulk {
 namespace {
 
 #if defined(__x86_64__) || defined(__i386__) || defined(__aarch64__)
 
-constexpr std::size_t kLaneBytes = 16;
 // The bytes of the widest type; a narrower one leaves the rest 0.
-constexpr std::size_t kMostBytes = 32;
+constexpr std::size_t kMostBytes = kWidestVector;
 using Bytes = std::array<std::uint8_t, kMostBytes>;
-using LowerHalves = std::array<std::int32_t, kMostBytes / 4>;
+using Lower32s = std::array<std::int32_t, kMostBytes / 4>;
 
 // The operands of one case: two registers, the indexes of a lookup in the
 // first (the second's lower halves, 0 to 15, as its contract asks), and the
@@ -40,23 +41,23 @@ struct Inputs {
   Bytes a{};
   Bytes b{};
   Bytes indexes{};
-  char byte = 0;
-  std::int16_t pair = 0;
-  std::int32_t word = 0;
-  std::int64_t long_value = 0;
+  char splat8 = 0;
+  std::int16_t splat16 = 0;
+  std::int32_t splat32 = 0;
+  std::int64_t splat64 = 0;
   int shift = 0;
 };
 
 // What each operation gives on a case.
 struct Outputs {
-  Bytes loaded{}, zero{}, bytes{}, pairs{}, words{}, longs{};
+  Bytes loaded{}, zero{}, splat8{}, splat16{}, splat32{}, splat64{};
   Bytes or_bits{}, and_bits{}, and_not_bits{}, xor_bits{};
-  Bytes equal{}, min{}, less_signed{}, upper_halves{}, lookup{};
-  Bytes sub_saturated{}, multiply_add_bytes{}, multiply_add_pairs{};
-  Bytes narrow{}, multiply_low{}, shift_right_longs{}, add_longs{};
-  Bytes sub_longs{}, sum_bytes{}, lower_longs{}, upper_longs{};
+  Bytes equal{}, min{}, max{}, less_signed{}, upper_nibbles{}, lookup{};
+  Bytes sub_saturated{}, multiply_add8{}, multiply_add16{};
+  Bytes narrow{}, multiply_low{}, shift_right64{}, add64{};
+  Bytes sub64{}, sum_bytes{}, lower64{}, upper64{};
   std::uint64_t mask = 0;
-  LowerHalves lower_halves{};
+  Lower32s lower32{};
 };
 
 // The register's bytes, as they lie in memory.
@@ -76,10 +77,10 @@ template <class V>
   Outputs out;
   out.loaded = BytesOf(a);
   out.zero = BytesOf(V::Zero());
-  out.bytes = BytesOf(V::Bytes(in.byte));
-  out.pairs = BytesOf(V::Pairs(in.pair));
-  out.words = BytesOf(V::Words(in.word));
-  out.longs = BytesOf(V::Longs(in.long_value));
+  out.splat8 = BytesOf(V::Splat8(in.splat8));
+  out.splat16 = BytesOf(V::Splat16(in.splat16));
+  out.splat32 = BytesOf(V::Splat32(in.splat32));
+  out.splat64 = BytesOf(V::Splat64(in.splat64));
   out.mask = V::Mask(a);
   out.or_bits = BytesOf(V::Or(a, b));
   out.and_bits = BytesOf(V::And(a, b));
@@ -87,21 +88,22 @@ template <class V>
   out.xor_bits = BytesOf(V::Xor(a, b));
   out.equal = BytesOf(V::Equal(a, b));
   out.min = BytesOf(V::Min(a, b));
+  out.max = BytesOf(V::Max(a, b));
   out.less_signed = BytesOf(V::LessSigned(a, b));
-  out.upper_halves = BytesOf(V::UpperHalves(a));
+  out.upper_nibbles = BytesOf(V::UpperNibbles(a));
   out.lookup = BytesOf(V::Lookup(a, V::Load(in.indexes.data())));
   out.sub_saturated = BytesOf(V::SubSaturated(a, b));
-  out.multiply_add_bytes = BytesOf(V::MultiplyAddBytes(a, b));
-  out.multiply_add_pairs = BytesOf(V::MultiplyAddPairs(a, b));
+  out.multiply_add8 = BytesOf(V::MultiplyAdd8(a, b));
+  out.multiply_add16 = BytesOf(V::MultiplyAdd16(a, b));
   out.narrow = BytesOf(V::Narrow(a, b));
   out.multiply_low = BytesOf(V::MultiplyLow(a, b));
-  out.shift_right_longs = BytesOf(V::ShiftRightLongs(a, in.shift));
-  out.add_longs = BytesOf(V::AddLongs(a, b));
-  out.sub_longs = BytesOf(V::SubLongs(a, b));
+  out.shift_right64 = BytesOf(V::ShiftRight64(a, in.shift));
+  out.add64 = BytesOf(V::Add64(a, b));
+  out.sub64 = BytesOf(V::Sub64(a, b));
   out.sum_bytes = BytesOf(V::SumBytes(a));
-  out.lower_longs = BytesOf(V::LowerLongs(a, b));
-  out.upper_longs = BytesOf(V::UpperLongs(a, b));
-  V::StoreLowerHalves(out.lower_halves.data(), a, b);
+  out.lower64 = BytesOf(V::Lower64(a, b));
+  out.upper64 = BytesOf(V::Upper64(a, b));
+  V::StoreLower32(out.lower32.data(), a, b);
   return out;
 }
 
@@ -111,6 +113,9 @@ template <class V>
 }
 [[gnu::target("avx2")]] Outputs ApplyAvx2(const Inputs& in) {
   return Apply<Avx2>(in);
+}
+[[gnu::target("avx512f,avx512bw")]] Outputs ApplyAvx512(const Inputs& in) {
+  return Apply<Avx512>(in);
 }
 #elif defined(__aarch64__)
 Outputs ApplyNeon(const Inputs& in) { return Apply<Neon>(in); }
@@ -163,14 +168,14 @@ Outputs Model(const Inputs& in, std::size_t size) {
   };
   Outputs out;
   out.loaded = EachByte(size, [&](std::size_t i) { return a[i]; });
-  out.bytes = EachByte(
-      size, [&](std::size_t) { return static_cast<std::uint8_t>(in.byte); });
-  out.pairs =
-      EachNumber<std::int16_t>(size, [&](std::size_t) { return in.pair; });
-  out.words =
-      EachNumber<std::int32_t>(size, [&](std::size_t) { return in.word; });
-  out.longs = EachNumber<std::int64_t>(
-      size, [&](std::size_t) { return in.long_value; });
+  out.splat8 = EachByte(
+      size, [&](std::size_t) { return static_cast<std::uint8_t>(in.splat8); });
+  out.splat16 =
+      EachNumber<std::int16_t>(size, [&](std::size_t) { return in.splat16; });
+  out.splat32 =
+      EachNumber<std::int32_t>(size, [&](std::size_t) { return in.splat32; });
+  out.splat64 =
+      EachNumber<std::int64_t>(size, [&](std::size_t) { return in.splat64; });
   for (std::size_t i = 0; i < size; ++i) {
     out.mask |= static_cast<std::uint64_t>(a[i] >> 7) << i;
   }
@@ -182,19 +187,20 @@ Outputs Model(const Inputs& in, std::size_t size) {
   out.equal =
       EachByte(size, [&](std::size_t i) { return AllOnesIf(a[i] == b[i]); });
   out.min = EachByte(size, [&](std::size_t i) { return std::min(a[i], b[i]); });
+  out.max = EachByte(size, [&](std::size_t i) { return std::max(a[i], b[i]); });
   out.less_signed = EachByte(
       size, [&](std::size_t i) { return AllOnesIf(s8(a[i]) < s8(b[i])); });
-  out.upper_halves = EachByte(size, [&](std::size_t i) { return a[i] >> 4; });
+  out.upper_nibbles = EachByte(size, [&](std::size_t i) { return a[i] >> 4; });
   out.lookup = EachByte(size, [&](std::size_t i) {
     return a[i / kLaneBytes * kLaneBytes + in.indexes[i]];
   });
   out.sub_saturated = EachByte(
       size, [&](std::size_t i) { return a[i] > b[i] ? a[i] - b[i] : 0; });
-  out.multiply_add_bytes = EachNumber<std::int16_t>(size, [&](std::size_t i) {
+  out.multiply_add8 = EachNumber<std::int16_t>(size, [&](std::size_t i) {
     return Saturated<std::int16_t>(a[2 * i] * s8(b[2 * i]) +
                                    a[2 * i + 1] * s8(b[2 * i + 1]));
   });
-  out.multiply_add_pairs = EachNumber<std::int32_t>(size, [&](std::size_t i) {
+  out.multiply_add16 = EachNumber<std::int32_t>(size, [&](std::size_t i) {
     const std::int64_t sum = std::int64_t{Get<std::int16_t>(a, 2 * i)} *
                                  Get<std::int16_t>(b, 2 * i) +
                              std::int64_t{Get<std::int16_t>(a, 2 * i + 1)} *
@@ -216,11 +222,11 @@ Outputs Model(const Inputs& in, std::size_t size) {
   out.multiply_low = EachNumber<std::uint64_t>(size, [&](std::size_t i) {
     return (u64(a, i) & 0xFFFFFFFF) * (u64(b, i) & 0xFFFFFFFF);
   });
-  out.shift_right_longs = EachNumber<std::uint64_t>(
+  out.shift_right64 = EachNumber<std::uint64_t>(
       size, [&](std::size_t i) { return u64(a, i) >> in.shift; });
-  out.add_longs = EachNumber<std::uint64_t>(
+  out.add64 = EachNumber<std::uint64_t>(
       size, [&](std::size_t i) { return u64(a, i) + u64(b, i); });
-  out.sub_longs = EachNumber<std::uint64_t>(
+  out.sub64 = EachNumber<std::uint64_t>(
       size, [&](std::size_t i) { return u64(a, i) - u64(b, i); });
   out.sum_bytes = EachNumber<std::uint64_t>(size, [&](std::size_t i) {
     std::uint64_t sum = 0;
@@ -228,9 +234,9 @@ Outputs Model(const Inputs& in, std::size_t size) {
     return sum;
   });
   // In each lane, a's and then b's lower (upper) 64 bits there.
-  out.lower_longs = EachNumber<std::uint64_t>(
+  out.lower64 = EachNumber<std::uint64_t>(
       size, [&](std::size_t i) { return u64(i % 2 == 0 ? a : b, i / 2 * 2); });
-  out.upper_longs = EachNumber<std::uint64_t>(size, [&](std::size_t i) {
+  out.upper64 = EachNumber<std::uint64_t>(size, [&](std::size_t i) {
     return u64(i % 2 == 0 ? a : b, i / 2 * 2 + 1);
   });
   // The conversion's slots lie a lane apart in a register: its 64-bit
@@ -240,8 +246,8 @@ Outputs Model(const Inputs& in, std::size_t size) {
   const std::size_t longs = size / sizeof(std::uint64_t);
   for (std::size_t i = 0; i < longs; ++i) {
     const std::size_t slot = i % 2 * lanes + i / 2;
-    out.lower_halves[slot] = static_cast<std::int32_t>(u64(a, i));
-    out.lower_halves[longs + slot] = static_cast<std::int32_t>(u64(b, i));
+    out.lower32[slot] = static_cast<std::int32_t>(u64(a, i));
+    out.lower32[longs + slot] = static_cast<std::int32_t>(u64(b, i));
   }
   return out;
 }
@@ -261,9 +267,9 @@ std::vector<std::pair<std::string, Bytes>> Operands() {
     }
     operands.emplace_back("byte edges " + std::to_string(turn), bytes);
   }
-  constexpr std::array<std::int16_t, 8> kPairEdges = {32767,  -32768,  -1, 0, 1,
-                                                      0x7F80, -0x7F01, 255};
-  constexpr std::array<std::int32_t, 8> kWordEdges = {
+  constexpr std::array<std::int16_t, 8> kEdges16 = {32767,  -32768,  -1, 0, 1,
+                                                    0x7F80, -0x7F01, 255};
+  constexpr std::array<std::int32_t, 8> kEdges32 = {
       std::numeric_limits<std::int32_t>::max(),
       std::numeric_limits<std::int32_t>::min(),
       -1,
@@ -272,25 +278,25 @@ std::vector<std::pair<std::string, Bytes>> Operands() {
       -32768,
       32768,
       -32769};
-  constexpr std::array<std::int64_t, 4> kLongEdges = {
+  constexpr std::array<std::int64_t, 4> kEdges64 = {
       std::numeric_limits<std::int64_t>::max(),
       std::numeric_limits<std::int64_t>::min(), -1, 0};
   for (std::size_t turn = 0; turn < 2; ++turn) {
-    Bytes pairs{};
-    Bytes words{};
-    Bytes longs{};
+    Bytes numbers16{};
+    Bytes numbers32{};
+    Bytes numbers64{};
     for (std::size_t i = 0; i < kMostBytes / 2; ++i) {
-      Set(pairs, i, kPairEdges[(i + turn * (1 + i / 8)) % kPairEdges.size()]);
+      Set(numbers16, i, kEdges16[(i + turn * (1 + i / 8)) % kEdges16.size()]);
     }
     for (std::size_t i = 0; i < kMostBytes / 4; ++i) {
-      Set(words, i, kWordEdges[(i + turn * (1 + i / 4)) % kWordEdges.size()]);
+      Set(numbers32, i, kEdges32[(i + turn * (1 + i / 4)) % kEdges32.size()]);
     }
     for (std::size_t i = 0; i < kMostBytes / 8; ++i) {
-      Set(longs, i, kLongEdges[(i + turn * 3) % kLongEdges.size()]);
+      Set(numbers64, i, kEdges64[(i + turn * 3) % kEdges64.size()]);
     }
-    operands.emplace_back("16-bit edges " + std::to_string(turn), pairs);
-    operands.emplace_back("32-bit edges " + std::to_string(turn), words);
-    operands.emplace_back("64-bit edges " + std::to_string(turn), longs);
+    operands.emplace_back("16-bit edges " + std::to_string(turn), numbers16);
+    operands.emplace_back("32-bit edges " + std::to_string(turn), numbers32);
+    operands.emplace_back("64-bit edges " + std::to_string(turn), numbers64);
   }
   std::mt19937 random(20261219);
   std::uniform_int_distribution<int> byte(0, 255);
@@ -305,13 +311,13 @@ std::vector<std::pair<std::string, Bytes>> Operands() {
 // Every pair of operands, with the broadcasts' values and the shift taken
 // in turn from their edges.
 std::vector<Inputs> Cases() {
-  constexpr std::array<char, 5> kBytes = {0, 0x7F, static_cast<char>(0x80),
-                                          static_cast<char>(0xFF), '0'};
-  constexpr std::array<std::int16_t, 4> kPairs = {-32768, 32767, -1, 0x010A};
-  constexpr std::array<std::int32_t, 4> kWords = {
+  constexpr std::array<char, 5> kSplats8 = {0, 0x7F, static_cast<char>(0x80),
+                                            static_cast<char>(0xFF), '0'};
+  constexpr std::array<std::int16_t, 4> kSplats16 = {-32768, 32767, -1, 0x010A};
+  constexpr std::array<std::int32_t, 4> kSplats32 = {
       std::numeric_limits<std::int32_t>::min(),
       std::numeric_limits<std::int32_t>::max(), -1, 0x00012710};
-  constexpr std::array<std::int64_t, 4> kLongs = {
+  constexpr std::array<std::int64_t, 4> kSplats64 = {
       std::numeric_limits<std::int64_t>::min(),
       std::numeric_limits<std::int64_t>::max(), std::int64_t{1} << 31,
       ~std::int64_t{0xFFFFFFFF}};
@@ -325,10 +331,10 @@ std::vector<Inputs> Cases() {
                 a,
                 b,
                 {},
-                kBytes[n % kBytes.size()],
-                kPairs[n % kPairs.size()],
-                kWords[n % kWords.size()],
-                kLongs[n % kLongs.size()],
+                kSplats8[n % kSplats8.size()],
+                kSplats16[n % kSplats16.size()],
+                kSplats32[n % kSplats32.size()],
+                kSplats64[n % kSplats64.size()],
                 kShifts[n % kShifts.size()]};
       for (std::size_t i = 0; i < kMostBytes; ++i) {
         in.indexes[i] = b[i] & 0x0F;
@@ -341,23 +347,40 @@ std::vector<Inputs> Cases() {
 
 // A vector type: its level, its size and every operation of it on a case.
 struct TypeUnderTest {
-  InstructionSet level;
+  ReaderLevel level;
   std::size_t size;
   Outputs (*apply)(const Inputs& in);
 };
 #if defined(__x86_64__) || defined(__i386__)
 constexpr std::array kTypes = {
-    TypeUnderTest{InstructionSet::kSsse3, Ssse3::kSize, ApplySsse3},
-    TypeUnderTest{InstructionSet::kAvx2, Avx2::kSize, ApplyAvx2}};
+    TypeUnderTest{ReaderLevel::kSsse3, Ssse3::kSize, ApplySsse3},
+    TypeUnderTest{ReaderLevel::kAvx2, Avx2::kSize, ApplyAvx2},
+    TypeUnderTest{ReaderLevel::kAvx512, Avx512::kSize, ApplyAvx512}};
 #elif defined(__aarch64__)
 constexpr std::array kTypes = {
-    TypeUnderTest{InstructionSet::kNeon, Neon::kSize, ApplyNeon}};
+    TypeUnderTest{ReaderLevel::kNeon, Neon::kSize, ApplyNeon}};
 #endif
+
+static_assert(std::all_of(kTypes.begin(), kTypes.end(), [](const auto& type) {
+  return type.size % kLaneBytes == 0 && type.size <= kMostBytes;
+}));
+
+// A vector level is one above the scalar level; each of this family's must
+// have its type here.
+TEST(VectorTypes, EveryVectorLevelHasItsTypeTested) {
+  for (const ReaderLevel level : FamilyLevels()) {
+    if (level <= ReaderLevel::kScalar) continue;
+    EXPECT_TRUE(std::any_of(
+        kTypes.begin(), kTypes.end(),
+        [level](const TypeUnderTest& type) { return type.level == level; }))
+        << LevelName(level) << " has no type in kTypes";
+  }
+}
 
 class VectorType : public testing::TestWithParam<TypeUnderTest> {};
 
-bool Supported(InstructionSet level) {
-  const std::vector<InstructionSet> levels = SupportedInstructionSets();
+bool Supported(ReaderLevel level) {
+  const std::vector<ReaderLevel> levels = SupportedLevels();
   return std::find(levels.begin(), levels.end(), level) != levels.end();
 }
 
@@ -383,37 +406,38 @@ struct Operation {
 constexpr std::array kOperations = {
     Operation{"Load", &Outputs::loaded},
     Operation{"Zero", &Outputs::zero},
-    Operation{"Bytes", &Outputs::bytes},
-    Operation{"Pairs", &Outputs::pairs},
-    Operation{"Words", &Outputs::words},
-    Operation{"Longs", &Outputs::longs},
+    Operation{"Splat8", &Outputs::splat8},
+    Operation{"Splat16", &Outputs::splat16},
+    Operation{"Splat32", &Outputs::splat32},
+    Operation{"Splat64", &Outputs::splat64},
     Operation{"Or", &Outputs::or_bits},
     Operation{"And", &Outputs::and_bits},
     Operation{"AndNot", &Outputs::and_not_bits},
     Operation{"Xor", &Outputs::xor_bits},
     Operation{"Equal", &Outputs::equal},
     Operation{"Min", &Outputs::min},
+    Operation{"Max", &Outputs::max},
     Operation{"LessSigned", &Outputs::less_signed},
-    Operation{"UpperHalves", &Outputs::upper_halves},
+    Operation{"UpperNibbles", &Outputs::upper_nibbles},
     Operation{"Lookup", &Outputs::lookup},
     Operation{"SubSaturated", &Outputs::sub_saturated},
-    Operation{"MultiplyAddBytes", &Outputs::multiply_add_bytes},
-    Operation{"MultiplyAddPairs", &Outputs::multiply_add_pairs},
+    Operation{"MultiplyAdd8", &Outputs::multiply_add8},
+    Operation{"MultiplyAdd16", &Outputs::multiply_add16},
     Operation{"Narrow", &Outputs::narrow},
     Operation{"MultiplyLow", &Outputs::multiply_low},
-    Operation{"ShiftRightLongs", &Outputs::shift_right_longs},
-    Operation{"AddLongs", &Outputs::add_longs},
-    Operation{"SubLongs", &Outputs::sub_longs},
+    Operation{"ShiftRight64", &Outputs::shift_right64},
+    Operation{"Add64", &Outputs::add64},
+    Operation{"Sub64", &Outputs::sub64},
     Operation{"SumBytes", &Outputs::sum_bytes},
-    Operation{"LowerLongs", &Outputs::lower_longs},
-    Operation{"UpperLongs", &Outputs::upper_longs},
+    Operation{"Lower64", &Outputs::lower64},
+    Operation{"Upper64", &Outputs::upper64},
 };
 
 // Each operation is reported once, on the first case where it differs.
 TEST_P(VectorType, EachOperationGivesWhatItsModelGives) {
   const TypeUnderTest& type = GetParam();
   if (!Supported(type.level)) {
-    GTEST_SKIP() << "the processor has no " << InstructionSetName(type.level);
+    GTEST_SKIP() << "the processor has no " << LevelName(type.level);
   }
   const std::vector<Inputs> cases = Cases();
   std::vector<Outputs> type_outputs;
@@ -450,19 +474,18 @@ TEST_P(VectorType, EachOperationGivesWhatItsModelGives) {
   }
   const std::size_t halves =
       first_difference([](const Outputs& type, const Outputs& model) {
-        return type.lower_halves != model.lower_halves;
+        return type.lower32 != model.lower32;
       });
   if (halves != cases.size()) {
-    ADD_FAILURE() << "StoreLowerHalves on " << cases[halves].name << ": "
-                  << Hex(type_outputs[halves].lower_halves) << ", the model's "
-                  << Hex(model_outputs[halves].lower_halves);
+    ADD_FAILURE() << "StoreLower32 on " << cases[halves].name << ": "
+                  << Hex(type_outputs[halves].lower32) << ", the model's "
+                  << Hex(model_outputs[halves].lower32);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, VectorType, testing::ValuesIn(kTypes),
                          [](const auto& info) {
-                           return std::string(
-                               InstructionSetName(info.param.level));
+                           return std::string(LevelName(info.param.level));
                          });
 
 #endif  // the vector levels

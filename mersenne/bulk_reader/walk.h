@@ -14,7 +14,7 @@
 
 namespace mersenne::bulk {
 
-// Stage 1 of the kernel, its second half: the walk over the classified
+// Stage 1 of the kernel, its second part: the walk over the classified
 // windows, from the lowest bit of the mask of word ends up, taking each word
 // into a slot of its own.
 //
@@ -98,22 +98,31 @@ inline bool HasWordLongerThanASlot(const char* window, std::uint64_t ends,
   return false;
 }
 
+// How the walk in pairs meets a word longer than a slot: kChecked looks for
+// one in each window, and leaves that window to the walk a word at a time;
+// kUnchecked takes its last 16 bytes as if it were a word of 16, whose slot
+// has a byte of the word first (a digit or a sign), which a slot of a
+// shorter word never has: the conversion sees it (its full_slot), and the
+// batch is walked again, checked. Most input has no word of 16 bytes or
+// more, and the unchecked walk keeps no count of the gaps.
+enum class LongWords { kChecked, kUnchecked };
+
 // The common windows, from the one at `walk` on: each with a word's end, no
 // stop, and room for every word. Their words go two a step, with no test
 // between them. When the second is none, its end is past the window
 // (countr_zero of 0 is 64), and what it takes goes to a slot after the
 // last. A word longer than a slot has a gap of more than kFarthest bytes
-// from the separator before, which `gaps` shows; only then are the window's
-// gaps looked at one by one, and when one of them is such a word, the
-// window's words are given back, and the window left to the walk a word at
-// a time. Leaves `walk` at the first window that is not taken so.
-template <class V>
+// from the separator before, which `gaps` shows when checked; only then are
+// the window's gaps looked at one by one, and when one of them is such a
+// word, the window's words are given back, and the window left to the walk
+// a word at a time. Leaves `walk` at the first window that is not taken so.
+template <class V, LongWords kLongWords>
 [[gnu::always_inline]] inline void WalkWindowsInPairs(
     BulkCursor& walk, std::ptrdiff_t& end_before, Slot*& slot,
     const Slot* const slots_end, std::uint64_t& signs_seen) {
   // Locals of their own, which the compiler holds in registers over the
-  // loop.
-  BulkCursor window = walk;
+  // loop: `here` is the window being walked.
+  BulkCursor here = walk;
   // A separator before farther back than a window counts as one a window
   // back: the first word's gap is long all the same, and its mask is there.
   // From the second window on, the separator before is within the one
@@ -124,8 +133,8 @@ template <class V>
   // The last slot from which a window's words have room.
   if (static_cast<std::size_t>(slots_end - next) < kWordsPerWindow) return;
   const Slot* const roomy = slots_end - kWordsPerWindow;
-  while (window.ends != 0 && window.stops == 0 && next <= roomy) {
-    std::uint64_t take = window.ends;
+  while (here.ends != 0 && here.stops == 0 && next <= roomy) {
+    std::uint64_t take = here.ends;
     std::ptrdiff_t first = 0;
     std::ptrdiff_t second = 0;
     // The second's gap joins `gaps` in the next step, or after the last
@@ -140,11 +149,13 @@ template <class V>
       second = std::countr_zero(take);
       take &= take - 1;
       const std::ptrdiff_t first_gap = first - pair_end_before;
-      gaps |= second_gap | (first_gap + kGapBias);
+      if constexpr (kLongWords == LongWords::kChecked) {
+        gaps |= second_gap | (first_gap + kGapBias);
+      }
       second_gap = second - first;
-      TakeSlot<V>(window.window + first, static_cast<std::size_t>(first_gap),
+      TakeSlot<V>(here.window + first, static_cast<std::size_t>(first_gap),
                   pair[0]);
-      TakeSlot<V>(window.window + second, static_cast<std::size_t>(second_gap),
+      TakeSlot<V>(here.window + second, static_cast<std::size_t>(second_gap),
                   pair[1]);
       second_gap += kGapBias;
       pair += 2;
@@ -156,18 +167,18 @@ template <class V>
     } else {
       gaps |= second_gap;
     }
-    if (gaps >= kLongGap &&
-        HasWordLongerThanASlot(window.window, window.ends, window_end_before))
+    if (kLongWords == LongWords::kChecked && gaps >= kLongGap &&
+        HasWordLongerThanASlot(here.window, here.ends, window_end_before))
         [[unlikely]] {
       break;
     }
     next = pair;
     window_end_before = pair_end_before - static_cast<std::ptrdiff_t>(kWindow);
-    window.window += kWindow;
-    Classify<V>(window);
-    signs_seen |= window.signs;
+    here.window += kWindow;
+    Classify<V>(here);
+    signs_seen |= here.signs;
   }
-  walk = window;
+  walk = here;
   if (next != slot) {
     end_before = window_end_before;
     slot = next;
@@ -182,7 +193,7 @@ template <class V>
 // next window's words are taken two a step: a window with a word longer
 // than a slot is walked a word at a time, and so is the next, until a
 // window has none.
-template <class V>
+template <class V, LongWords kLongWords>
 [[gnu::always_inline]] inline Stop Walk(BulkCursor& cursor,
                                         const char*& last_end, Slot*& next,
                                         Slot* const slots_end,
@@ -202,7 +213,8 @@ template <class V>
   };
   for (;;) {
     if (in_pairs) {
-      WalkWindowsInPairs<V>(walk, end_before, slot, slots_end, signs_seen);
+      WalkWindowsInPairs<V, kLongWords>(walk, end_before, slot, slots_end,
+                                        signs_seen);
     }
     bool saw_long_word = false;
     if (const auto stop = WalkWordByWord<V>(walk, end_before, slot, slots_end,

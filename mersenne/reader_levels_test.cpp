@@ -1,4 +1,4 @@
-#include "mersenne/instruction_sets.h"
+#include "mersenne/reader_levels.h"
 
 #include <gtest/gtest.h>
 
@@ -20,54 +20,64 @@
 namespace mersenne {
 
 // Levels by name in the messages of failed tests.
-void PrintTo(InstructionSet level, std::ostream* os) {
-  *os << InstructionSetName(level);
-}
+void PrintTo(ReaderLevel level, std::ostream* os) { *os << LevelName(level); }
 
 namespace {
 
-using enum InstructionSet;
+using enum ReaderLevel;
+
+// A name has no space (IsLevelName), so this one is never a level's.
+constexpr char kNoLevel[] = "no level";
+static_assert(!IsLevelName(kNoLevel));
 
 struct ChoiceCase {
   const char* value;
-  InstructionSet best;
-  InstructionSet chosen;
+  ReaderLevel best;
+  ReaderLevel chosen;
 };
 
 // The levels this processor has, plainest first, as the compiler's own
-// run-time check gives them, apart from the program's detection; every level
-// of its family; and the choices of a level among them, where a level of
-// another family is no choice. On x86 the compiler's check asks the system,
-// too, whether it saves the AVX registers. On AArch64: the system's hardware
-// capabilities.
+// run-time check gives them, apart from the program's detection; and the
+// choices of a level, where a level of another family is no choice, nor is
+// a value that no level's name can ever be. On x86 the compiler's check asks
+// the system, too, whether it saves the AVX registers. On AArch64: the system's
+// hardware capabilities.
 #if defined(__x86_64__) || defined(__i386__)
-constexpr std::array kFamilyLevels = {kPlain, kScalar, kSsse3, kAvx2};
-
-std::vector<InstructionSet> LevelsByIdentification() {
+std::vector<ReaderLevel> LevelsByIdentification() {
   __builtin_cpu_init();
-  std::vector<InstructionSet> levels = {kPlain, kScalar};
+  std::vector<ReaderLevel> levels = {kPlain, kScalar};
   if (!__builtin_cpu_supports("sse2") || !__builtin_cpu_supports("ssse3")) {
     return levels;
   }
   levels.push_back(kSsse3);
-  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-      __builtin_cpu_supports("bmi2")) {
-    levels.push_back(kAvx2);
+  if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("bmi") ||
+      !__builtin_cpu_supports("bmi2")) {
+    return levels;
+  }
+  levels.push_back(kAvx2);
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")) {
+    levels.push_back(kAvx512);
   }
   return levels;
 }
 
-const ChoiceCase kChoiceCases[] = {
-    ChoiceCase{nullptr, kAvx2, kAvx2},     ChoiceCase{"plain", kAvx2, kPlain},
-    ChoiceCase{"scalar", kSsse3, kScalar}, ChoiceCase{"ssse3", kAvx2, kSsse3},
-    ChoiceCase{"avx2", kAvx2, kAvx2},      ChoiceCase{"avx2", kSsse3, kSsse3},
-    ChoiceCase{"ssse3", kScalar, kScalar}, ChoiceCase{"AVX2", kSsse3, kSsse3},
-    ChoiceCase{"neon", kAvx2, kAvx2},      ChoiceCase{"", kAvx2, kAvx2}};
+const ChoiceCase kChoiceCases[] = {ChoiceCase{nullptr, kAvx2, kAvx2},
+                                   ChoiceCase{"plain", kAvx2, kPlain},
+                                   ChoiceCase{"scalar", kSsse3, kScalar},
+                                   ChoiceCase{"ssse3", kAvx2, kSsse3},
+                                   ChoiceCase{"avx2", kAvx2, kAvx2},
+                                   ChoiceCase{"avx2", kSsse3, kSsse3},
+                                   ChoiceCase{"ssse3", kScalar, kScalar},
+                                   ChoiceCase{"AVX2", kSsse3, kSsse3},
+                                   ChoiceCase{"neon", kAvx2, kAvx2},
+                                   ChoiceCase{"", kAvx2, kAvx2},
+                                   ChoiceCase{kNoLevel, kAvx2, kAvx2},
+                                   ChoiceCase{"avx512", kAvx2, kAvx2},
+                                   ChoiceCase{"avx2", kAvx512, kAvx2},
+                                   ChoiceCase{"avx512", kAvx512, kAvx512}};
 #elif defined(__aarch64__)
-constexpr std::array kFamilyLevels = {kPlain, kScalar, kNeon};
-
-std::vector<InstructionSet> LevelsByIdentification() {
-  std::vector<InstructionSet> levels = {kPlain, kScalar};
+std::vector<ReaderLevel> LevelsByIdentification() {
+  std::vector<ReaderLevel> levels = {kPlain, kScalar};
   if ((getauxval(AT_HWCAP) & HWCAP_ASIMD) != 0) levels.push_back(kNeon);
   return levels;
 }
@@ -76,31 +86,29 @@ const ChoiceCase kChoiceCases[] = {
     ChoiceCase{nullptr, kNeon, kNeon},    ChoiceCase{"plain", kNeon, kPlain},
     ChoiceCase{"scalar", kNeon, kScalar}, ChoiceCase{"neon", kNeon, kNeon},
     ChoiceCase{"neon", kScalar, kScalar}, ChoiceCase{"NEON", kNeon, kNeon},
-    ChoiceCase{"avx2", kNeon, kNeon},     ChoiceCase{"", kNeon, kNeon}};
+    ChoiceCase{"avx2", kNeon, kNeon},     ChoiceCase{"", kNeon, kNeon},
+    ChoiceCase{kNoLevel, kNeon, kNeon}};
 #else
-constexpr std::array kFamilyLevels = {kPlain, kScalar};
-
-std::vector<InstructionSet> LevelsByIdentification() {
-  return {kPlain, kScalar};
-}
+std::vector<ReaderLevel> LevelsByIdentification() { return {kPlain, kScalar}; }
 
 const ChoiceCase kChoiceCases[] = {
     ChoiceCase{nullptr, kScalar, kScalar}, ChoiceCase{"plain", kScalar, kPlain},
-    ChoiceCase{"avx2", kScalar, kScalar}, ChoiceCase{"neon", kScalar, kScalar}};
+    ChoiceCase{"avx2", kScalar, kScalar}, ChoiceCase{"neon", kScalar, kScalar},
+    ChoiceCase{kNoLevel, kScalar, kScalar}};
 #endif
 
 // The levels the tests run must be all those this processor has, and none
 // more, or a kernel test would die of an illegal instruction instead of
 // failing, or leave a kernel untested.
-TEST(InstructionSets, SupportedLevelsRunFromPlainToTheBest) {
-  const std::vector<InstructionSet> expected = LevelsByIdentification();
-  EXPECT_EQ(SupportedInstructionSets(), expected);
-  EXPECT_EQ(BestInstructionSet(), expected.back());
+TEST(ReaderLevels, SupportedLevelsRunFromPlainToTheBest) {
+  const std::vector<ReaderLevel> expected = LevelsByIdentification();
+  EXPECT_EQ(SupportedLevels(), expected);
+  EXPECT_EQ(BestLevel(), expected.back());
 }
 
-TEST(InstructionSets, EachLevelIsNamedByItsName) {
-  for (const InstructionSet level : kFamilyLevels) {
-    EXPECT_EQ(InstructionSetNamed(InstructionSetName(level)), level);
+TEST(ReaderLevels, EachLevelIsNamedByItsName) {
+  for (const ReaderLevel level : FamilyLevels()) {
+    EXPECT_EQ(LevelNamed(LevelName(level)), level);
   }
 }
 
@@ -108,7 +116,7 @@ TEST(InstructionSets, EachLevelIsNamedByItsName) {
 struct ProcessorCase {
   std::string name;
   ProcessorIdentification identification;
-  InstructionSet best;
+  ReaderLevel best;
 };
 
 void PrintTo(const ProcessorCase& c, std::ostream* os) { *os << c.name; }
@@ -116,16 +124,18 @@ void PrintTo(const ProcessorCase& c, std::ostream* os) { *os << c.name; }
 class Processors : public testing::TestWithParam<ProcessorCase> {};
 
 TEST_P(Processors, HaveTheLevelOfWhatTheyReport) {
-  EXPECT_EQ(BestInstructionSetOf(GetParam().identification), GetParam().best);
+  EXPECT_EQ(BestLevelOf(GetParam().identification), GetParam().best);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
 // CPUID leaf 1's ECX, leaf 7's EBX, and XCR0 as Linux sets it (Skylake-X's
-// with the AVX-512 state and the protection keys'). Haswell's leaf 1 with
-// OSXSAVE clear is that of a system that has not enabled XSAVE (Linux booted
-// with noxsave); with XCR0 of the SSE state alone, that of a hypervisor that
-// saves no AVX registers; and a hypervisor may hide AVX2, BMI1 or BMI2 from its
-// guests.
+// with the AVX-512 state and the protection keys'; an AMD EPYC of family 26
+// as a hypervisor's guest sees it, with AVX-512 and its state). A system may
+// save the AVX state but not AVX-512's, or a hypervisor hide AVX-512 BW.
+// Haswell's leaf 1 with OSXSAVE clear is that of a system that has not enabled
+// XSAVE (Linux booted with noxsave); with XCR0 of the SSE state alone, that of
+// a hypervisor that saves no AVX registers; and a hypervisor may hide AVX2,
+// BMI1 or BMI2 from its guests.
 constexpr std::uint32_t kOsXsave = 1U << 27;
 constexpr std::uint64_t kSseStateAlone = 0x3;  // x87 and SSE
 constexpr std::uint64_t kAvxState = 0x7;       // and the AVX registers
@@ -134,6 +144,9 @@ constexpr std::uint32_t kHaswellLeaf7Ebx = 0x000027AB;
 constexpr std::uint32_t kBmi1Feature = 1U << 3;
 constexpr std::uint32_t kAvx2Feature = 1U << 5;
 constexpr std::uint32_t kBmi2Feature = 1U << 8;
+constexpr std::uint32_t kSkylakeXLeaf7Ebx = 0xD39FFFFB;
+constexpr std::uint64_t kSkylakeXState = 0x2E7;
+constexpr std::uint32_t kAvx512BwFeature = 1U << 30;
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
@@ -147,7 +160,14 @@ INSTANTIATE_TEST_SUITE_P(
         ProcessorCase{"Haswell",
                       {kHaswellLeaf1Ecx, kHaswellLeaf7Ebx, kAvxState}, kAvx2},
         ProcessorCase{"Zen", {0x7ED8320B, 0x209C01A9, kAvxState}, kAvx2},
-        ProcessorCase{"SkylakeX", {0x7FFEFBFF, 0xD39FFFFB, 0x2E7}, kAvx2},
+        ProcessorCase{"SkylakeX",
+                      {0x7FFEFBFF, kSkylakeXLeaf7Ebx, kSkylakeXState}, kAvx512},
+        ProcessorCase{"EpycGuest", {0xFFFA3203, 0xF1BF07AB, 0xE7}, kAvx512},
+        ProcessorCase{"SkylakeXWithAvx512StateNotSaved",
+                      {0x7FFEFBFF, kSkylakeXLeaf7Ebx, kAvxState}, kAvx2},
+        ProcessorCase{"SkylakeXWithAvx512BwHidden",
+                      {0x7FFEFBFF, kSkylakeXLeaf7Ebx & ~kAvx512BwFeature,
+                       kSkylakeXState}, kAvx2},
         ProcessorCase{"HaswellWithoutXsaveEnabled",
                       {kHaswellLeaf1Ecx & ~kOsXsave, kHaswellLeaf7Ebx, 0},
                       kSsse3},
@@ -184,19 +204,18 @@ INSTANTIATE_TEST_SUITE_P(Reports, Processors,
 
 void PrintTo(const ChoiceCase& c, std::ostream* os) {
   *os << (c.value == nullptr ? "no value" : c.value) << ", best "
-      << InstructionSetName(c.best);
+      << LevelName(c.best);
 }
 
-class InstructionSetChoice : public testing::TestWithParam<ChoiceCase> {};
+class LevelChoice : public testing::TestWithParam<ChoiceCase> {};
 
 // A choice is kept when the processor has it, and else is the best.
-TEST_P(InstructionSetChoice, NeverAboveTheBest) {
+TEST_P(LevelChoice, NeverAboveTheBest) {
   const ChoiceCase& c = GetParam();
-  EXPECT_EQ(ChooseInstructionSet(c.value, c.best), c.chosen);
+  EXPECT_EQ(ChooseLevel(c.value, c.best), c.chosen);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, InstructionSetChoice,
-                         testing::ValuesIn(kChoiceCases));
+INSTANTIATE_TEST_SUITE_P(Values, LevelChoice, testing::ValuesIn(kChoiceCases));
 
 #ifdef MERSENNE_MANUAL_PAGE
 // The section of the manual page that begins with `heading`, up to the next.
@@ -237,9 +256,9 @@ TEST(ManualPage, NamesTheVariableAndEveryLevel) {
   const auto names = [&bold](std::string_view word) {
     return std::find(bold.begin(), bold.end(), word) != bold.end();
   };
-  EXPECT_TRUE(names(kInstructionSetVariable));
-  for (const InstructionSet level : {kPlain, kScalar, kSsse3, kAvx2, kNeon}) {
-    EXPECT_TRUE(names(InstructionSetName(level))) << InstructionSetName(level);
+  EXPECT_TRUE(names(kLevelVariable));
+  for (const LevelEntry& level : kLevels) {
+    EXPECT_TRUE(names(level.name)) << level.name;
   }
 }
 #endif
