@@ -38,8 +38,8 @@ std::optional<std::int32_t> ParseInteger(std::string_view word) {
 
 }  // namespace
 
-TextInput::TextInput(host_console::StandardStreams& streams,
-                     ReaderLevel level, ConsoleFailure& failure)
+TextInput::TextInput(host_console::StandardStreams& streams, ReaderLevel level,
+                     ConsoleFailure& failure)
     : streams_(streams), failure_(failure), read_bulk_(BulkReaderFor(level)) {
   Input()[input_size_] = kBulkInputEnd;
   GuardTheRooms();

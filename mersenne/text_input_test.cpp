@@ -312,8 +312,8 @@ TEST(ReadIntegersInPieces, ReadWhatOneCallReads) {
   const std::string ended = input + "\x1A 5 ";
   for (const ReaderLevel level : SupportedLevels()) {
     for (std::size_t piece = 1; piece <= 40; ++piece) {
-      SCOPED_TRACE(testing::Message() << LevelName(level) << ", "
-                                      << piece << " at a time");
+      SCOPED_TRACE(testing::Message()
+                   << LevelName(level) << ", " << piece << " at a time");
       FakeStandardStreams whole_streams(ended);
       TextConsole whole(whole_streams, level);
       std::vector<std::int32_t> expected(500);
