@@ -57,6 +57,7 @@ constexpr const LevelEntry& EntryOf(ReaderLevel level) {
 // Whether a processor of this program's family can have the level.
 constexpr bool OfThisFamily(ReaderLevel level) {
   const Family family = EntryOf(level).family;
+  // cppcheck-suppress knownConditionTrueFalse ; a constant of each build
   return family == Family::kAny || family == kThisFamily;
 }
 

@@ -167,6 +167,7 @@ template <class V, LongWords kLongWords>
     } else {
       gaps |= second_gap;
     }
+    // cppcheck-suppress knownConditionTrueFalse ; true in one instance alone
     if (kLongWords == LongWords::kChecked && gaps >= kLongGap &&
         HasWordLongerThanASlot(here.window, here.ends, window_end_before))
         [[unlikely]] {
@@ -196,7 +197,7 @@ template <class V, LongWords kLongWords>
 template <class V, LongWords kLongWords>
 [[gnu::always_inline]] inline Stop Walk(BulkCursor& cursor,
                                         const char*& last_end, Slot*& next,
-                                        Slot* const slots_end,
+                                        const Slot* const slots_end,
                                         std::uint64_t& signs, bool& in_pairs) {
   // The walk keeps its state in locals, which the slots' stores of bytes
   // cannot reach: the compiler holds them in registers.
