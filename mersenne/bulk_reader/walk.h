@@ -167,11 +167,12 @@ template <class V, LongWords kLongWords>
     } else {
       gaps |= second_gap;
     }
-    // cppcheck-suppress knownConditionTrueFalse ; true in one instance alone
-    if (kLongWords == LongWords::kChecked && gaps >= kLongGap &&
-        HasWordLongerThanASlot(here.window, here.ends, window_end_before))
-        [[unlikely]] {
-      break;
+    if constexpr (kLongWords == LongWords::kChecked) {
+      if (gaps >= kLongGap &&
+          HasWordLongerThanASlot(here.window, here.ends, window_end_before))
+          [[unlikely]] {
+        break;
+      }
     }
     next = pair;
     window_end_before = pair_end_before - static_cast<std::ptrdiff_t>(kWindow);
