@@ -419,8 +419,7 @@ const Target& TargetUnderTest() { return MutableTarget(); }
 // What the build in `folder` says of itself (emulated-target.txt): its
 // addr2line, its pointers' size, and what starts its program. The other
 // fields stay as `target` has them.
-void ReadTheBuildsDescription(const std::string& folder, Target& target,
-                              std::string& wine_prefix) {
+void ReadTheBuildsDescription(const std::string& folder, Target& target) {
   // name=value lines, the emulator's command line one part a line.
   std::ifstream description(folder + "/emulated-target.txt");
   for (std::string line; std::getline(description, line);) {
@@ -431,31 +430,31 @@ void ReadTheBuildsDescription(const std::string& folder, Target& target,
     if (name == "addr2line") target.addr2line = value;
     if (name == "pointer_bits") target.has_32_bit_addresses = value == "32";
     if (name == "wine") target.wine = value;
-    if (name == "wine_prefix") wine_prefix = value;
+    if (name == "wine_prefix") target.wine_prefix = value;
   }
 }
 
 bool TestTheWindowsBuild(const std::string& program) {
   Target target{
       .windows = true, .program = program, .module_name = "mersenne.exe"};
-  std::string wine_prefix;
-  ReadTheBuildsDescription(std::filesystem::path(program).parent_path(), target,
-                           wine_prefix);
+  ReadTheBuildsDescription(std::filesystem::path(program).parent_path(),
+                           target);
   if (target.wine.empty() || !std::filesystem::exists(target.wine)) {
     return false;
   }
   MutableTarget() = target;
   // Wine's own messages would mix with the program's standard error.
   setenv("WINEDEBUG", "-all", 1);
-  if (!wine_prefix.empty()) setenv("WINEPREFIX", wine_prefix.c_str(), 1);
+  if (!target.wine_prefix.empty()) {
+    setenv("WINEPREFIX", target.wine_prefix.c_str(), 1);
+  }
   HoldTheWineSession();
   return true;
 }
 
 bool TestTheEmulatedBuild(const std::string& folder) {
   Target target{false, folder + "/mersenne", "mersenne", "", false};
-  std::string no_wine_prefix;
-  ReadTheBuildsDescription(folder, target, no_wine_prefix);
+  ReadTheBuildsDescription(folder, target);
   if (target.emulator.empty()) return false;
   MutableTarget() = target;
   return true;

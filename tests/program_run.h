@@ -91,7 +91,8 @@ struct Target {
   // host runs it itself.
   std::vector<std::string> emulator{};
   bool has_32_bit_addresses = false;
-  std::string wine{};  // which starts a Windows build
+  std::string wine{};         // which starts a Windows build
+  std::string wine_prefix{};  // its Wine prefix; empty: Wine's own
 };
 
 const Target& TargetUnderTest();
