@@ -286,6 +286,11 @@ INSTANTIATE_TEST_SUITE_P(
                      Repeated("2147483647\t", 90) + "2147483648 1 ", 90},
             BulkCase{"CtrlZAfterManyWords", Repeated("42 ", 120) + "\x1A", 120},
             BulkCase{"ManyWords", Repeated("1234567 ", 40), 40},
+            // 31 words in the first window and 32 in each after it: a
+            // batch's last window starts with 1023 words taken, and fills
+            // the batch's room whole.
+            BulkCase{"ShortWordsOverABatchsEnd", "5  " + Repeated("7 ", 3000),
+                     3001},
             BulkCase{"EveryLengthAndPlace", kEveryLengthAndPlace, 200}),
         testing::ValuesIn(BulkLevels())),
     [](const auto& info) {

@@ -28,16 +28,21 @@ namespace mersenne::bulk {
 // over its type, in a function with the level's instruction set, into which all
 // of it is inlined.
 
-// Stage 1 takes up to so many words for a batch.
+// Stage 1 ends a batch at the first window it meets with kBatchSlots words
+// or more taken. It takes a window's words whole while it has room for
+// them, so that only the last batch of a read, which the room in its
+// values limits, takes the words of its last windows one by one: a batch
+// has room for kBatchSlots - 1 words and a window's more.
 inline constexpr std::size_t kBatchSlots = 1024;
+inline constexpr std::size_t kBatchRoom = kBatchSlots - 1 + kWordsPerWindow;
 
 // The slots of a batch and their values, for a type of so many slots a
 // step. They stand outside the stack, whose room may be as small as 16 KiB,
 // and serve one read at a time: the program reads in one thread.
 template <std::size_t kSlotsPerStep>
 struct Batch {
-  std::array<Slot, kBatchSlots + kSlotsPerStep - 1> slots;
-  std::array<std::int32_t, kBatchSlots + kSlotsPerStep - 1> values;
+  std::array<Slot, kBatchRoom + kSlotsPerStep - 1> slots;
+  std::array<std::int32_t, kBatchRoom + kSlotsPerStep - 1> values;
 };
 
 // The conversion of a batch's `found` slots into `values`, signed when the
@@ -82,13 +87,14 @@ template <class V>
     // those it classifies.
     std::uint64_t signs = cursor.signs;
     Slot* next = slots.data();
-    Slot* const slots_end =
-        next + std::min(kBatchSlots, values.size() - read.taken);
-    const Stop stop =
-        checked ? Walk<V, LongWords::kChecked>(cursor, last_end, next,
-                                               slots_end, signs, in_pairs)
-                : Walk<V, LongWords::kUnchecked>(cursor, last_end, next,
-                                                 slots_end, signs, in_pairs);
+    const SlotRoom room{
+        next + kBatchSlots,
+        next + std::min(kBatchRoom, values.size() - read.taken)};
+    const Stop stop = checked
+                          ? Walk<V, LongWords::kChecked>(cursor, last_end, next,
+                                                         room, signs, in_pairs)
+                          : Walk<V, LongWords::kUnchecked>(
+                                cursor, last_end, next, room, signs, in_pairs);
     const auto found = static_cast<std::size_t>(next - slots.data());
     if (found == 0) {
       if (stop == Stop::kLongWordNotTaken) {

@@ -187,8 +187,15 @@ template <class V, LongWords kLongWords>
   }
 }
 
+// The slots that a batch's walk may fill: none at `end` or after it, and
+// no more once a window starts with the slots up to `enough` filled.
+struct SlotRoom {
+  const Slot* enough;
+  const Slot* end;
+};
+
 // The whole of stage 1: takes the words from `cursor` on into the slots
-// from `next` up to `slots_end`, and gives why it stops: on
+// from `next` up to `room`, and gives why it stops: on
 // kLongWordNotTaken, the separator of that word is the lowest of the
 // cursor's ends. `last_end` is the separator of the last word taken, or the
 // byte before the first the read looks at. `in_pairs` tells whether the
@@ -198,7 +205,7 @@ template <class V, LongWords kLongWords>
 template <class V, LongWords kLongWords>
 [[gnu::always_inline]] inline Stop Walk(BulkCursor& cursor,
                                         const char*& last_end, Slot*& next,
-                                        const Slot* const slots_end,
+                                        const SlotRoom room,
                                         std::uint64_t& signs, bool& in_pairs) {
   // The walk keeps its state in locals, which the slots' stores of bytes
   // cannot reach: the compiler holds them in registers.
@@ -215,11 +222,12 @@ template <class V, LongWords kLongWords>
   };
   for (;;) {
     if (in_pairs) {
-      WalkWindowsInPairs<V, kLongWords>(walk, end_before, slot, slots_end,
+      WalkWindowsInPairs<V, kLongWords>(walk, end_before, slot, room.end,
                                         signs_seen);
     }
+    if (slot >= room.enough) return leave(Stop::kSlotsFull);
     bool saw_long_word = false;
-    if (const auto stop = WalkWordByWord<V>(walk, end_before, slot, slots_end,
+    if (const auto stop = WalkWordByWord<V>(walk, end_before, slot, room.end,
                                             saw_long_word)) {
       return leave(*stop);
     }
