@@ -235,6 +235,11 @@ INSTANTIATE_TEST_SUITE_P(
             BulkCase{"LongWordsOfEveryLength", kLongWordsOfEveryLength,
                      kLongWordsOfEveryLengthCount},
             BulkCase{"WordOf33Bytes", "1 " + kWordOf33Bytes + " 2 ", 1, 35},
+            BulkCase{"WordOf16BytesAboveTheRange", "1 1000000000000000 ", 1},
+            BulkCase{"WordsOf16BytesWithSignsInABatchWalkedChecked",
+                     "1 " + kWordOf17Bytes + " " + kWordOf16Bytes +
+                         " +000000000000007 0000000000000009 2 ",
+                     6},
             BulkCase{"LongWordAboveTheRangeInItsFirstBytes",
                      "1 10000000000000000 ", 1, 19},
             BulkCase{"LongWordAboveTheRangeInItsLast16Bytes",
@@ -378,6 +383,27 @@ TEST_P(BulkReadLevels, StartsJustPastTheWindowBeforeInOneOfItsOwn) {
   EXPECT_EQ(std::vector(values.begin(), values.begin() + 3),
             (std::vector<std::int32_t>{2, 3, 4}));
   EXPECT_EQ(bulk.consumed, 5u);
+}
+
+// Words of 16 bytes, which fill their slots, with a sign or a 0 first, are
+// the vector levels' own to read, in a batch walked unchecked and in one
+// walked checked again for the word of 17 bytes: the scalar level reads
+// only a batch with a value out of the range.
+TEST_P(BulkReadLevels, ReadsWordsThatFillTheirSlotsWithoutTheScalarLevel) {
+  const std::string words =
+      "0000000000000009 " + kWordOf16Bytes + " +000000000000007 ";
+  for (const std::string& input : {words, kWordOf17Bytes + " " + words}) {
+    SCOPED_TRACE(input);
+    const std::vector<SimpleRead> simple = ReadOneByOne(input);
+    std::vector<std::int32_t> values(kRoomBeyond);
+    const BulkRead bulk = ReadBulk(GetParam(), input, values);
+    ASSERT_EQ(bulk.taken, simple.size());
+    for (std::size_t i = 0; i < simple.size(); ++i) {
+      EXPECT_EQ(values[i], simple[i].value) << "word " << i;
+    }
+    EXPECT_EQ(bulk::last_level_read == ReaderLevel::kScalar,
+              GetParam() == ReaderLevel::kScalar);
+  }
 }
 
 // Each level is read by its own reader, and the vector levels by the kernel

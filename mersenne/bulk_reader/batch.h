@@ -46,14 +46,14 @@ struct Batch {
 };
 
 // The conversion of a batch's `found` slots into `values`, signed when the
-// batch's windows have a sign.
-template <class V, bool kFindFullSlots>
-[[gnu::always_inline]] inline Conversion ConvertBatch(const Slot* slots,
-                                                      std::size_t found,
-                                                      std::uint64_t signs,
-                                                      std::int32_t* values) {
-  return signs != 0 ? Convert<V, true, kFindFullSlots>(slots, found, values)
-                    : Convert<V, false, kFindFullSlots>(slots, found, values);
+// batch's windows have a sign: whether every value is in the range.
+template <class V, SlotFirstBytes kFirstBytes>
+[[gnu::always_inline]] inline bool ConvertBatch(const Slot* slots,
+                                                std::size_t found,
+                                                std::uint64_t signs,
+                                                std::int32_t* values) {
+  return signs != 0 ? Convert<V, true, kFirstBytes>(slots, found, values)
+                    : Convert<V, false, kFirstBytes>(slots, found, values);
 }
 
 // The offset of the separator of the long word that a walk stopped before.
@@ -63,9 +63,10 @@ inline std::size_t LongWordEnd(const BulkCursor& cursor,
                                   std::countr_zero(cursor.ends) - input.data());
 }
 
-// Stage 2 after stage 1, a batch at a time. A batch with a slot that the
-// conversion cannot take, which the reader then fails on, is read again by
-// the scalar level from its start.
+// Stage 2 after stage 1, a batch at a time. A batch walked unchecked with a
+// value out of the range is walked again, checked: the value may be that of
+// a word of 16 bytes or more. A checked batch with one, which the reader
+// then fails on, is read again by the scalar level from its start.
 template <class V>
 [[gnu::always_inline]] inline BulkRead ReadWords(std::span<const char> input,
                                                  std::span<std::int32_t> values,
@@ -90,11 +91,13 @@ template <class V>
     const SlotRoom room{
         next + kBatchSlots,
         next + std::min(kBatchRoom, values.size() - read.taken)};
-    const Stop stop = checked
-                          ? Walk<V, LongWords::kChecked>(cursor, last_end, next,
-                                                         room, signs, in_pairs)
-                          : Walk<V, LongWords::kUnchecked>(
-                                cursor, last_end, next, room, signs, in_pairs);
+    bool saw_long_words = false;
+    const Stop stop =
+        checked
+            ? Walk<V, LongWords::kChecked>(cursor, last_end, next, room, signs,
+                                           in_pairs, saw_long_words)
+            : Walk<V, LongWords::kUnchecked>(cursor, last_end, next, room,
+                                             signs, in_pairs, saw_long_words);
     const auto found = static_cast<std::size_t>(next - slots.data());
     if (found == 0) {
       if (stop == Stop::kLongWordNotTaken) {
@@ -104,24 +107,25 @@ template <class V>
     }
     // The slots up to the next step hold no word, and give 0.
     for (std::size_t i = found; i % kSlotsPerStep != 0; ++i) slots[i] = {};
-    const bool look =
-        !checked || ++checked_batches % kCheckedBatchesPerLook == 0;
-    const Conversion conversion =
-        look ? ConvertBatch<V, true>(slots.data(), found, signs, numbers.data())
-             : ConvertBatch<V, false>(slots.data(), found, signs,
-                                      numbers.data());
-    if (conversion.full_slot && !checked) {
+    const bool fit = checked ? ConvertBatch<V, SlotFirstBytes::kChecked>(
+                                   slots.data(), found, signs, numbers.data())
+                             : ConvertBatch<V, SlotFirstBytes::kUnchecked>(
+                                   slots.data(), found, signs, numbers.data());
+    if (!fit && !checked) {
       cursor = batch_cursor;
       last_end = batch_last_end;
       in_pairs = batch_in_pairs;
       checked = true;
       continue;
     }
-    if (look) checked = conversion.full_slot;
+    if (checked && ++checked_batches % kCheckedBatchesPerLook == 0) {
+      checked =
+          saw_long_words || HasSlotWithADigitFirst<V>(slots.data(), found);
+    }
     if (stop == Stop::kLongWordNotTaken) {
       read.long_word_end = LongWordEnd(cursor, input);
     }
-    if (!conversion.fit) {
+    if (!fit) {
       cursor = {};
       return ReadWordsAfter(read, input, values, cursor);
     }

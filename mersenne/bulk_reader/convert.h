@@ -1,6 +1,7 @@
 #ifndef MERSENNE_MERSENNE_BULK_READER_CONVERT_H_
 #define MERSENNE_MERSENNE_BULK_READER_CONVERT_H_
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -31,10 +32,38 @@ inline constexpr std::int64_t kSignedBias = std::int64_t{1} << 31;
 inline constexpr std::int64_t kAboveSigned = ~std::int64_t{0xFFFFFFFF};
 inline constexpr std::int64_t kAboveUnsigned = ~kLargest;
 
+// What the conversion takes from each byte of a slot, with saturation, so
+// that a digit gives its value and a separator, a sign or 0 gives 0: '0'
+// from each byte of a slot of a checked batch, whose walk looked at the
+// words' lengths (walk.h), and from each but the first of a slot of an
+// unchecked one, whose first byte the conversion takes '-' from. The first
+// byte of a slot is a separator or 0 when its word is shorter than a slot,
+// the sign or 0 that a walk puts there for a longer word that it looked
+// at (slots.h), and the first byte of a word of 16 bytes, a sign or a
+// digit. A digit there in an unchecked batch may also be one of a longer
+// word, taken whole: it gives 3 or more, which puts the value at
+// 3 * 10^15 or more, outside the range, and the batch is walked again,
+// checked.
+enum class SlotFirstBytes { kChecked, kUnchecked };
+using SlotBases = std::array<unsigned char, kWidestVector>;
+constexpr SlotBases MakeSlotBases(SlotFirstBytes first_bytes) {
+  SlotBases bases{};
+  for (std::size_t i = 0; i < bases.size(); ++i) {
+    const bool first = i % kLaneBytes == 0;
+    bases[i] = first && first_bytes == SlotFirstBytes::kUnchecked ? '-' : '0';
+  }
+  return bases;
+}
+static_assert('+' < '-' && ' ' < '-' && '-' < '0',
+              "a sign or a separator gives 0 from either base, a digit more");
+
 // A slot's four-digit groups, as 32-bit numbers.
-template <class V>
+template <class V, SlotFirstBytes kFirstBytes>
 [[gnu::always_inline]] inline V Groups(const V& slots) {
-  const V digits = V::SubSaturated(slots, V::Splat8('0'));
+  static constexpr SlotBases kBases = MakeSlotBases(kFirstBytes);
+  static_assert(V::kSize <= std::tuple_size_v<SlotBases>,
+                "a register loads the bases whole");
+  const V digits = V::SubSaturated(slots, V::Load(kBases.data()));
   const V pairs = V::MultiplyAdd8(digits, V::Splat16(kPairWeights));
   return V::MultiplyAdd16(pairs, V::Splat32(kGroupWeights));
 }
@@ -42,10 +71,11 @@ template <class V>
 // The values of the slots of two registers, a slot a 64-bit number: those
 // of a's lanes, then those of b's, in each lane. A '-' in a slot is its word's
 // sign, which makes the value negative.
-template <class V, bool kSigned>
+template <class V, bool kSigned, SlotFirstBytes kFirstBytes>
 [[gnu::always_inline]] inline V Values(const V& a, const V& b) {
-  const V eights = V::MultiplyAdd16(V::Narrow(Groups(a), Groups(b)),
-                                    V::Splat32(kEightWeights));
+  const V eights = V::MultiplyAdd16(
+      V::Narrow(Groups<V, kFirstBytes>(a), Groups<V, kFirstBytes>(b)),
+      V::Splat32(kEightWeights));
   const V magnitude =
       V::Add64(V::MultiplyLow(eights, V::Splat32(kFirstEightPlace)),
                V::ShiftRight64(eights, kLastEightShift));
@@ -62,38 +92,24 @@ template <class V, bool kSigned>
   }
 }
 
-// What the conversion of a batch found: whether every slot holds a value in
-// the range, and, when it looks, whether a slot's first byte is a word's (a
-// digit or a sign), a word of 16 bytes or more.
-struct Conversion {
-  bool fit = true;
-  bool full_slot = false;
-};
-
-// The values of `count` slots, a step of four registers at a time. A digit
-// other than 0 in the first six bytes of a slot needs no test of its own:
-// it gives the first eight at least 100, and the value at least 10^10. A
-// slot's first byte is a word's when it is above a blank: separators are
-// 32 or less, and cleared bytes 0; the batch's slots have no other byte.
-template <class V, bool kSigned, bool kFindFullSlots>
-[[gnu::always_inline]] inline Conversion Convert(const Slot* slots,
-                                                 std::size_t count,
-                                                 std::int32_t* values) {
+// The values of `count` slots, a step of four registers at a time, and
+// whether every slot holds a value in the range. A digit other than 0 in
+// the first six bytes of a slot needs no test of its own: it gives the
+// first eight at least 100, and the value at least 10^10.
+template <class V, bool kSigned, SlotFirstBytes kFirstBytes>
+[[gnu::always_inline]] inline bool Convert(const Slot* slots, std::size_t count,
+                                           std::int32_t* values) {
   static_assert(kSlot == kLaneBytes, "a slot is a lane");
   constexpr std::size_t kSlotsPerRegister = V::kSize / kSlot;
   constexpr std::size_t kSlotsPerStep = 4 * kSlotsPerRegister;
   V any_value = V::Zero();
-  V highest = V::Zero();
   for (std::size_t i = 0; i < count; i += kSlotsPerStep) {
     const V a = V::Load(&slots[i]);
     const V b = V::Load(&slots[i + kSlotsPerRegister]);
     const V c = V::Load(&slots[i + 2 * kSlotsPerRegister]);
     const V d = V::Load(&slots[i + 3 * kSlotsPerRegister]);
-    if constexpr (kFindFullSlots) {
-      highest = V::Max(highest, V::Max(V::Max(a, b), V::Max(c, d)));
-    }
-    const V first = Values<V, kSigned>(a, b);
-    const V second = Values<V, kSigned>(c, d);
+    const V first = Values<V, kSigned, kFirstBytes>(a, b);
+    const V second = Values<V, kSigned, kFirstBytes>(c, d);
     V::StoreLower32(values + i, first, second);
     if constexpr (kSigned) {
       const V bias = V::Splat64(kSignedBias);
@@ -105,14 +121,27 @@ template <class V, bool kSigned, bool kFindFullSlots>
   }
   static_assert(V::kSize <= 64, "a register's mask is 64 bits");
   constexpr std::uint64_t kEveryByte = ~std::uint64_t{0} >> (64 - V::kSize);
+  const V above = V::Splat64(kSigned ? kAboveSigned : kAboveUnsigned);
+  return V::Mask(V::Equal(V::And(any_value, above), V::Zero())) == kEveryByte;
+}
+
+// Whether one of `count` slots, those up to a register's end included, has
+// a digit first: the first byte of a word of 16 bytes or more that a
+// checked walk took whole (the other first bytes are a sign or less).
+template <class V>
+[[gnu::always_inline]] inline bool HasSlotWithADigitFirst(const Slot* slots,
+                                                          std::size_t count) {
+  constexpr std::size_t kSlotsPerRegister = V::kSize / kSlot;
+  V highest = V::Zero();
+  for (std::size_t i = 0; i < count; i += kSlotsPerRegister) {
+    highest = V::Max(highest, V::Load(&slots[i]));
+  }
+  constexpr std::uint64_t kEveryByte = ~std::uint64_t{0} >> (64 - V::kSize);
   // The first byte of each lane.
   constexpr std::uint64_t kFirstBytes =
       kEveryByte / ((std::uint64_t{1} << kLaneBytes) - 1);
-  const V above = V::Splat64(kSigned ? kAboveSigned : kAboveUnsigned);
-  return {
-      V::Mask(V::Equal(V::And(any_value, above), V::Zero())) == kEveryByte,
-      (~V::Mask(V::Equal(V::SubSaturated(highest, V::Splat8(' ')), V::Zero())) &
-       kFirstBytes) != 0};
+  const V digits = V::SubSaturated(highest, V::Splat8('-'));
+  return (~V::Mask(V::Equal(digits, V::Zero())) & kFirstBytes) != 0;
 }
 
 }  // namespace mersenne::bulk

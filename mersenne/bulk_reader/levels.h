@@ -22,12 +22,13 @@ inline ReaderLevel last_level_read = ReaderLevel::kPlain;
 
 // How the vector levels walk their next batch, a guess from the batches
 // before, of this read or of one before: checked when the last batch that
-// looked had a word that fills its slot, and otherwise unchecked, walked
-// again checked when it has one (walk.h, batch.h). A checked batch looks
-// once in kCheckedBatchesPerLook, and is otherwise taken to have one, so
-// that input of many long words rarely pays for the look. The guess
-// changes how fast a read is, never what it takes; a test sets it to walk
-// unchecked first.
+// looked had a word of 16 bytes or more, and otherwise unchecked, walked
+// again checked when its conversion finds a value out of the range, which
+// such a word gives there (walk.h, batch.h). An unchecked batch looks with
+// no cost of its own; a checked batch looks once in kCheckedBatchesPerLook,
+// and is otherwise taken to have one, so that input of many long words
+// rarely pays for the look. The guess changes how fast a read is, never
+// what it takes; a test sets it to walk unchecked first.
 struct WalkGuess {
   bool checked = false;
   std::size_t checked_batches = 0;

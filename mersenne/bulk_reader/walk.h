@@ -101,10 +101,11 @@ inline bool HasWordLongerThanASlot(const char* window, std::uint64_t ends,
 // How the walk in pairs meets a word longer than a slot: kChecked looks for
 // one in each window, and leaves that window to the walk a word at a time;
 // kUnchecked takes its last 16 bytes as if it were a word of 16, whose slot
-// has a byte of the word first (a digit or a sign), which a slot of a
-// shorter word never has: the conversion sees it (its full_slot), and the
-// batch is walked again, checked. Most input has no word of 16 bytes or
-// more, and the unchecked walk keeps no count of the gaps.
+// has a digit first, which a slot of a shorter word has only when the word
+// is of 16 bytes: the conversion of an unchecked batch finds a value out
+// of the range there (convert.h), and the batch is walked again, checked.
+// Most input has no word of 16 bytes or more, and the unchecked walk keeps
+// no count of the gaps.
 enum class LongWords { kChecked, kUnchecked };
 
 // The common windows, from the one at `walk` on: each with a word's end, no
@@ -201,12 +202,14 @@ struct SlotRoom {
 // byte before the first the read looks at. `in_pairs` tells whether the
 // next window's words are taken two a step: a window with a word longer
 // than a slot is walked a word at a time, and so is the next, until a
-// window has none.
+// window has none. `saw_long_words` is set when a window walked a word at
+// a time has one.
 template <class V, LongWords kLongWords>
 [[gnu::always_inline]] inline Stop Walk(BulkCursor& cursor,
                                         const char*& last_end, Slot*& next,
                                         const SlotRoom room,
-                                        std::uint64_t& signs, bool& in_pairs) {
+                                        std::uint64_t& signs, bool& in_pairs,
+                                        bool& saw_long_words) {
   // The walk keeps its state in locals, which the slots' stores of bytes
   // cannot reach: the compiler holds them in registers.
   BulkCursor walk = cursor;
@@ -224,13 +227,13 @@ template <class V, LongWords kLongWords>
     if (in_pairs) {
       WalkWindowsInPairs<V, kLongWords>(walk, end_before, slot, room.end,
                                         signs_seen);
+      if (slot >= room.enough) return leave(Stop::kSlotsFull);
     }
-    if (slot >= room.enough) return leave(Stop::kSlotsFull);
     bool saw_long_word = false;
-    if (const auto stop = WalkWordByWord<V>(walk, end_before, slot, room.end,
-                                            saw_long_word)) {
-      return leave(*stop);
-    }
+    const auto stop =
+        WalkWordByWord<V>(walk, end_before, slot, room.end, saw_long_word);
+    saw_long_words |= saw_long_word;
+    if (stop) return leave(*stop);
     in_pairs = !saw_long_word;
     walk.window += kWindow;
     end_before -= static_cast<std::ptrdiff_t>(kWindow);
