@@ -91,13 +91,11 @@ template <class V>
     const SlotRoom room{
         next + kBatchSlots,
         next + std::min(kBatchRoom, values.size() - read.taken)};
-    bool saw_long_words = false;
-    const Stop stop =
-        checked
-            ? Walk<V, LongWords::kChecked>(cursor, last_end, next, room, signs,
-                                           in_pairs, saw_long_words)
-            : Walk<V, LongWords::kUnchecked>(cursor, last_end, next, room,
-                                             signs, in_pairs, saw_long_words);
+    const Stop stop = checked
+                          ? Walk<V, LongWords::kChecked>(cursor, last_end, next,
+                                                         room, signs, in_pairs)
+                          : Walk<V, LongWords::kUnchecked>(
+                                cursor, last_end, next, room, signs, in_pairs);
     const auto found = static_cast<std::size_t>(next - slots.data());
     if (found == 0) {
       if (stop == Stop::kLongWordNotTaken) {
@@ -119,8 +117,7 @@ template <class V>
       continue;
     }
     if (checked && ++checked_batches % kCheckedBatchesPerLook == 0) {
-      checked =
-          saw_long_words || HasSlotWithADigitFirst<V>(slots.data(), found);
+      checked = HasSlotWithAWordByteFirst(slots.data(), found);
     }
     if (stop == Stop::kLongWordNotTaken) {
       read.long_word_end = LongWordEnd(cursor, input);

@@ -1,6 +1,7 @@
 #ifndef MERSENNE_MERSENNE_BULK_READER_CONVERT_H_
 #define MERSENNE_MERSENNE_BULK_READER_CONVERT_H_
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -38,10 +39,10 @@ inline constexpr std::int64_t kAboveUnsigned = ~kLargest;
 // words' lengths (walk.h), and from each but the first of a slot of an
 // unchecked one, whose first byte the conversion takes '-' from. The first
 // byte of a slot is a separator or 0 when its word is shorter than a slot,
-// the sign or 0 that a walk puts there for a longer word that it looked
-// at (slots.h), and the first byte of a word of 16 bytes, a sign or a
-// digit. A digit there in an unchecked batch may also be one of a longer
-// word, taken whole: it gives 3 or more, which puts the value at
+// the first byte of a word of 16 bytes, a sign or a digit, and the '0' or
+// '-' that a walk leaves there for a longer word that it looked at
+// (slots.h). A digit there in an unchecked batch may also be one of a
+// longer word, taken whole: it gives 3 or more, which puts the value at
 // 3 * 10^15 or more, outside the range, and the batch is walked again,
 // checked.
 enum class SlotFirstBytes { kChecked, kUnchecked };
@@ -125,23 +126,13 @@ template <class V, bool kSigned, SlotFirstBytes kFirstBytes>
   return V::Mask(V::Equal(V::And(any_value, above), V::Zero())) == kEveryByte;
 }
 
-// Whether one of `count` slots, those up to a register's end included, has
-// a digit first: the first byte of a word of 16 bytes or more that a
-// checked walk took whole (the other first bytes are a sign or less).
-template <class V>
-[[gnu::always_inline]] inline bool HasSlotWithADigitFirst(const Slot* slots,
-                                                          std::size_t count) {
-  constexpr std::size_t kSlotsPerRegister = V::kSize / kSlot;
-  V highest = V::Zero();
-  for (std::size_t i = 0; i < count; i += kSlotsPerRegister) {
-    highest = V::Max(highest, V::Load(&slots[i]));
-  }
-  constexpr std::uint64_t kEveryByte = ~std::uint64_t{0} >> (64 - V::kSize);
-  // The first byte of each lane.
-  constexpr std::uint64_t kFirstBytes =
-      kEveryByte / ((std::uint64_t{1} << kLaneBytes) - 1);
-  const V digits = V::SubSaturated(highest, V::Splat8('-'));
-  return (~V::Mask(V::Equal(digits, V::Zero())) & kFirstBytes) != 0;
+// Whether one of `count` slots has a byte of a word first, a sign or a
+// digit: the slot of a word of 16 bytes or more. The other slots have a
+// separator or 0 there. A look of a byte a slot, which holds no register
+// over the vector types' own: a checked batch looks once in a while.
+inline bool HasSlotWithAWordByteFirst(const Slot* slots, std::size_t count) {
+  return std::any_of(slots, slots + count,
+                     [](const Slot& slot) { return slot[0] > ' '; });
 }
 
 }  // namespace mersenne::bulk

@@ -57,15 +57,13 @@ template <class V>
 
 // Takes a word of more than a slot's bytes, whose separator is at `end`
 // and the separator before it at `separator_before`, into `slot`, as a
-// shorter word is taken: its last 16 bytes, with their first, a '0', made a
-// '-' when the word is negative and 0 when it is not, which every
-// conversion takes as no digit (convert.h). False when
-// the word is longer than kLongestBulkWord, or has a digit other than 0
-// before its last 15: its value is then out of the range (10^15 or more),
-// which ReadInteger reports. The word has only its first byte a sign, the
-// others digits: the walk stops at any other byte. Its '-' lies in a window
-// that the batch started in or classified, whose signs make the batch's
-// conversion signed.
+// shorter word is taken: its last 16 bytes, their first a '-' when the word
+// is negative. False when the word is longer than kLongestBulkWord, or has
+// a digit other than 0 before its last 15: its value is then out of the
+// range (10^15 or more), which ReadInteger reports. The word has only its
+// first byte a sign, the others digits: the walk stops at any other byte.
+// Its '-' lies in a window that the batch started in or classified, whose
+// signs make the batch's conversion signed.
 template <class V>
 [[gnu::always_inline]] inline bool TakeLongWord(const char* end,
                                                 const char* separator_before,
@@ -99,8 +97,7 @@ template <class V>
       end[-kSlotBytes] != '0') {
     return false;
   }
-  // The mask of a word of 15 bytes clears the '0' first.
-  TakeSlot<V>(end, kSlot, slot);
+  TakeSlot<V>(end, kFarthest, slot);
   if (end[first - 2 * kSlotBytes] == '-') slot[0] = '-';
   return true;
 }

@@ -202,14 +202,12 @@ struct SlotRoom {
 // byte before the first the read looks at. `in_pairs` tells whether the
 // next window's words are taken two a step: a window with a word longer
 // than a slot is walked a word at a time, and so is the next, until a
-// window has none. `saw_long_words` is set when a window walked a word at
-// a time has one.
+// window has none.
 template <class V, LongWords kLongWords>
 [[gnu::always_inline]] inline Stop Walk(BulkCursor& cursor,
                                         const char*& last_end, Slot*& next,
                                         const SlotRoom room,
-                                        std::uint64_t& signs, bool& in_pairs,
-                                        bool& saw_long_words) {
+                                        std::uint64_t& signs, bool& in_pairs) {
   // The walk keeps its state in locals, which the slots' stores of bytes
   // cannot reach: the compiler holds them in registers.
   BulkCursor walk = cursor;
@@ -230,10 +228,10 @@ template <class V, LongWords kLongWords>
       if (slot >= room.enough) return leave(Stop::kSlotsFull);
     }
     bool saw_long_word = false;
-    const auto stop =
-        WalkWordByWord<V>(walk, end_before, slot, room.end, saw_long_word);
-    saw_long_words |= saw_long_word;
-    if (stop) return leave(*stop);
+    if (const auto stop = WalkWordByWord<V>(walk, end_before, slot, room.end,
+                                            saw_long_word)) {
+      return leave(*stop);
+    }
     in_pairs = !saw_long_word;
     walk.window += kWindow;
     end_before -= static_cast<std::ptrdiff_t>(kWindow);
