@@ -61,9 +61,6 @@ struct Avx2 {
   [[gnu::target("avx2")]] static Avx2 Min(const Avx2& a, const Avx2& b) {
     return {_mm256_min_epu8(a.v, b.v)};
   }
-  [[gnu::target("avx2")]] static Avx2 Max(const Avx2& a, const Avx2& b) {
-    return {_mm256_max_epu8(a.v, b.v)};
-  }
   [[gnu::target("avx2")]] static Avx2 LessSigned(const Avx2& a, const Avx2& b) {
     return {_mm256_cmpgt_epi8(b.v, a.v)};
   }

@@ -70,10 +70,6 @@ struct Avx512 {
                                                         const Avx512& b) {
     return {_mm512_min_epu8(a.v, b.v)};
   }
-  [[gnu::target("avx512f,avx512bw")]] static Avx512 Max(const Avx512& a,
-                                                        const Avx512& b) {
-    return {_mm512_max_epu8(a.v, b.v)};
-  }
   [[gnu::target("avx512f,avx512bw")]] static Avx512 LessSigned(
       const Avx512& a, const Avx512& b) {
     return {_mm512_movm_epi8(_mm512_cmplt_epi8_mask(a.v, b.v))};

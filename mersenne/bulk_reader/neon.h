@@ -73,7 +73,6 @@ struct Neon {
     return {vceqq_u8(a.v, b.v)};
   }
   static Neon Min(const Neon& a, const Neon& b) { return {vminq_u8(a.v, b.v)}; }
-  static Neon Max(const Neon& a, const Neon& b) { return {vmaxq_u8(a.v, b.v)}; }
   static Neon LessSigned(const Neon& a, const Neon& b) {
     return {vcltq_s8(a.S8(), b.S8())};
   }

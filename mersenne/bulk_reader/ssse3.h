@@ -66,9 +66,6 @@ struct Ssse3 {
   [[gnu::target("ssse3")]] static Ssse3 Min(const Ssse3& a, const Ssse3& b) {
     return {_mm_min_epu8(a.v, b.v)};
   }
-  [[gnu::target("ssse3")]] static Ssse3 Max(const Ssse3& a, const Ssse3& b) {
-    return {_mm_max_epu8(a.v, b.v)};
-  }
   [[gnu::target("ssse3")]] static Ssse3 LessSigned(const Ssse3& a,
                                                    const Ssse3& b) {
     return {_mm_cmplt_epi8(a.v, b.v)};

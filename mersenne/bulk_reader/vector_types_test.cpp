@@ -52,7 +52,7 @@ struct Inputs {
 struct Outputs {
   Bytes loaded{}, zero{}, splat8{}, splat16{}, splat32{}, splat64{};
   Bytes or_bits{}, and_bits{}, and_not_bits{}, xor_bits{};
-  Bytes equal{}, min{}, max{}, less_signed{}, upper_nibbles{}, lookup{};
+  Bytes equal{}, min{}, less_signed{}, upper_nibbles{}, lookup{};
   Bytes sub_saturated{}, multiply_add8{}, multiply_add16{};
   Bytes narrow{}, multiply_low{}, shift_right64{}, add64{};
   Bytes sub64{}, sum_bytes{}, lower64{}, upper64{};
@@ -88,7 +88,6 @@ template <class V>
   out.xor_bits = BytesOf(V::Xor(a, b));
   out.equal = BytesOf(V::Equal(a, b));
   out.min = BytesOf(V::Min(a, b));
-  out.max = BytesOf(V::Max(a, b));
   out.less_signed = BytesOf(V::LessSigned(a, b));
   out.upper_nibbles = BytesOf(V::UpperNibbles(a));
   out.lookup = BytesOf(V::Lookup(a, V::Load(in.indexes.data())));
@@ -187,7 +186,6 @@ Outputs Model(const Inputs& in, std::size_t size) {
   out.equal =
       EachByte(size, [&](std::size_t i) { return AllOnesIf(a[i] == b[i]); });
   out.min = EachByte(size, [&](std::size_t i) { return std::min(a[i], b[i]); });
-  out.max = EachByte(size, [&](std::size_t i) { return std::max(a[i], b[i]); });
   out.less_signed = EachByte(
       size, [&](std::size_t i) { return AllOnesIf(s8(a[i]) < s8(b[i])); });
   out.upper_nibbles = EachByte(size, [&](std::size_t i) { return a[i] >> 4; });
@@ -416,7 +414,6 @@ constexpr std::array kOperations = {
     Operation{"Xor", &Outputs::xor_bits},
     Operation{"Equal", &Outputs::equal},
     Operation{"Min", &Outputs::min},
-    Operation{"Max", &Outputs::max},
     Operation{"LessSigned", &Outputs::less_signed},
     Operation{"UpperNibbles", &Outputs::upper_nibbles},
     Operation{"Lookup", &Outputs::lookup},
