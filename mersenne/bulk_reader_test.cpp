@@ -296,6 +296,14 @@ INSTANTIATE_TEST_SUITE_P(
             // the batch's room whole.
             BulkCase{"ShortWordsOverABatchsEnd", "5  " + Repeated("7 ", 3000),
                      3001},
+            // 8 words in the first window, 32 in each of the next 31 and
+            // 31 in the one after: that window's end is a '-', of a word
+            // whose separator lies in the first window of the next batch.
+            BulkCase{"SignOverABatchsEdge",
+                     Repeated("1 ", 8) + std::string(48, ' ') +
+                         Repeated("1 ", 31 * 32 + 31) + " -5 " +
+                         Repeated("7 ", 40),
+                     1072},
             BulkCase{"EveryLengthAndPlace", kEveryLengthAndPlace, 200}),
         testing::ValuesIn(BulkLevels())),
     [](const auto& info) {

@@ -56,6 +56,11 @@ template <class V, SlotFirstBytes kFirstBytes>
                     : Convert<V, false, kFirstBytes>(slots, found, values);
 }
 
+// Whether a '-' lies after `from` and before `to`.
+inline bool HasMinusBetween(const char* from, const char* to) {
+  return from < to && std::find(from + 1, to, '-') != to;
+}
+
 // The offset of the separator of the long word that a walk stopped before.
 inline std::size_t LongWordEnd(const BulkCursor& cursor,
                                std::span<const char> input) {
@@ -84,9 +89,12 @@ template <class V>
     const BulkCursor batch_cursor = cursor;
     const char* const batch_last_end = last_end;
     const bool batch_in_pairs = in_pairs;
-    // Whether the batch's windows hold a sign: the one it starts in, and
-    // those it classifies.
-    std::uint64_t signs = cursor.signs;
+    // Whether the batch's words hold a sign: the windows it starts in and
+    // classifies, and the bytes before the first of them from the end of
+    // the last word taken, where its first word starts when the batch
+    // before it stopped at that window's first byte.
+    std::uint64_t signs =
+        cursor.signs | std::uint64_t{HasMinusBetween(last_end, cursor.window)};
     Slot* next = slots.data();
     const SlotRoom room{
         next + kBatchSlots,
