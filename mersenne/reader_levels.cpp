@@ -45,6 +45,7 @@ ProcessorIdentification IdentifyProcessor() {
   }
   if (__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) != 0) {
     processor.leaf7_ebx = ebx;
+    processor.leaf7_ecx = ecx;
   }
   // XGETBV is an illegal instruction until the system enables it.
   if ((processor.leaf1_ecx & bit_OSXSAVE) != 0) processor.xcr0 = SavedState();
@@ -65,7 +66,13 @@ ReaderLevel BestLevelOf(const ProcessorIdentification& processor) {
       (processor.leaf7_ebx & kAvx512FAndBw) != kAvx512FAndBw) {
     return ReaderLevel::kAvx2;
   }
-  return ReaderLevel::kAvx512;
+  // The walk of that level counts a window's words with POPCNT.
+  constexpr std::uint32_t kAvx512Vbmis = bit_AVX512VBMI | bit_AVX512VBMI2;
+  if ((processor.leaf7_ecx & kAvx512Vbmis) != kAvx512Vbmis ||
+      (processor.leaf1_ecx & bit_POPCNT) == 0) {
+    return ReaderLevel::kAvx512;
+  }
+  return ReaderLevel::kAvx512Vbmi2;
 }
 #elif defined(__aarch64__)
 ProcessorIdentification IdentifyProcessor() { return {getauxval(AT_HWCAP)}; }

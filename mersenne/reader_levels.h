@@ -16,9 +16,18 @@ namespace mersenne {
 // simple reader alone, kScalar adds the bulk reader's loop a byte at a
 // time, and the rest are the levels of vector instructions that its fast
 // kernel is written for: on x86, kSsse3 is SSE2 and SSSE3, kAvx2 adds
-// AVX2, BMI1 and BMI2, and kAvx512 AVX-512 F and BW; on AArch64, kNeon. A
-// processor of another family has the plain and the scalar level alone.
-enum class ReaderLevel { kPlain, kScalar, kSsse3, kAvx2, kAvx512, kNeon };
+// AVX2, BMI1 and BMI2, kAvx512 AVX-512 F and BW, and kAvx512Vbmi2 AVX-512
+// VBMI and VBMI2; on AArch64, kNeon. A processor of another family has the
+// plain and the scalar level alone.
+enum class ReaderLevel {
+  kPlain,
+  kScalar,
+  kSsse3,
+  kAvx2,
+  kAvx512,
+  kAvx512Vbmi2,
+  kNeon
+};
 
 // The processor families, and the one this program is built for: kAny
 // stands for the levels of every processor.
@@ -47,6 +56,7 @@ inline constexpr std::array kLevels = {
     LevelEntry{ReaderLevel::kSsse3, "ssse3", Family::kX86},
     LevelEntry{ReaderLevel::kAvx2, "avx2", Family::kX86},
     LevelEntry{ReaderLevel::kAvx512, "avx512", Family::kX86},
+    LevelEntry{ReaderLevel::kAvx512Vbmi2, "avx512vbmi2", Family::kX86},
     LevelEntry{ReaderLevel::kNeon, "neon", Family::kArm64},
 };
 
@@ -85,14 +95,15 @@ std::vector<ReaderLevel> FamilyLevels();
 
 // What a processor and its system report of the levels it has.
 #if defined(__x86_64__) || defined(__i386__)
-// The feature bits of CPUID leaf 1's ECX and leaf 7's EBX (subleaf 0), each
-// 0 where the processor has no such leaf, and the state components that the
-// system saves, XCR0 as XGETBV reads it, 0 where the system has not enabled
-// XGETBV (OSXSAVE, bit 27 of leaf 1's ECX, clear).
+// The feature bits of CPUID leaf 1's ECX and leaf 7's EBX and ECX (subleaf
+// 0), each 0 where the processor has no such leaf, and the state components
+// that the system saves, XCR0 as XGETBV reads it, 0 where the system has not
+// enabled XGETBV (OSXSAVE, bit 27 of leaf 1's ECX, clear).
 struct ProcessorIdentification {
   std::uint32_t leaf1_ecx = 0;
   std::uint32_t leaf7_ebx = 0;
   std::uint64_t xcr0 = 0;
+  std::uint32_t leaf7_ecx = 0;
 };
 #elif defined(__aarch64__)
 // The hardware capabilities that Linux gives the program (AT_HWCAP).

@@ -55,8 +55,15 @@ std::vector<ReaderLevel> LevelsByIdentification() {
     return levels;
   }
   levels.push_back(kAvx2);
-  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")) {
-    levels.push_back(kAvx512);
+  if (!__builtin_cpu_supports("avx512f") ||
+      !__builtin_cpu_supports("avx512bw")) {
+    return levels;
+  }
+  levels.push_back(kAvx512);
+  if (__builtin_cpu_supports("avx512vbmi") &&
+      __builtin_cpu_supports("avx512vbmi2") &&
+      __builtin_cpu_supports("popcnt")) {
+    levels.push_back(kAvx512Vbmi2);
   }
   return levels;
 }
@@ -74,7 +81,9 @@ const ChoiceCase kChoiceCases[] = {ChoiceCase{nullptr, kAvx2, kAvx2},
                                    ChoiceCase{kNoLevel, kAvx2, kAvx2},
                                    ChoiceCase{"avx512", kAvx2, kAvx2},
                                    ChoiceCase{"avx2", kAvx512, kAvx2},
-                                   ChoiceCase{"avx512", kAvx512, kAvx512}};
+                                   ChoiceCase{"avx512", kAvx512, kAvx512},
+                                   ChoiceCase{"avx512vbmi2", kAvx512, kAvx512},
+                                   ChoiceCase{"avx512", kAvx512Vbmi2, kAvx512}};
 #elif defined(__aarch64__)
 std::vector<ReaderLevel> LevelsByIdentification() {
   std::vector<ReaderLevel> levels = {kPlain, kScalar};
@@ -128,10 +137,12 @@ TEST_P(Processors, HaveTheLevelOfWhatTheyReport) {
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-// CPUID leaf 1's ECX, leaf 7's EBX, and XCR0 as Linux sets it (Skylake-X's
-// with the AVX-512 state and the protection keys'; an AMD EPYC of family 26
-// as a hypervisor's guest sees it, with AVX-512 and its state). A system may
-// save the AVX state but not AVX-512's, or a hypervisor hide AVX-512 BW.
+// CPUID leaf 1's ECX, leaf 7's EBX, XCR0 as Linux sets it, and leaf 7's
+// ECX (Skylake-X's with the AVX-512 state and the protection keys', and
+// none of leaf 7's ECX bits that the reader looks at; an AMD EPYC of family
+// 26 as a hypervisor's guest sees it, with AVX-512, VBMI and VBMI2 and the
+// AVX-512 state). A system may save the AVX state but not AVX-512's, or a
+// hypervisor hide AVX-512 BW, VBMI, VBMI2 or POPCNT.
 // Haswell's leaf 1 with OSXSAVE clear is that of a system that has not enabled
 // XSAVE (Linux booted with noxsave); with XCR0 of the SSE state alone, that of
 // a hypervisor that saves no AVX registers; and a hypervisor may hide AVX2,
@@ -147,6 +158,13 @@ constexpr std::uint32_t kBmi2Feature = 1U << 8;
 constexpr std::uint32_t kSkylakeXLeaf7Ebx = 0xD39FFFFB;
 constexpr std::uint64_t kSkylakeXState = 0x2E7;
 constexpr std::uint32_t kAvx512BwFeature = 1U << 30;
+constexpr std::uint32_t kEpycGuestLeaf1Ecx = 0xFFFA3203;
+constexpr std::uint32_t kEpycGuestLeaf7Ebx = 0xF1BF07AB;
+constexpr std::uint64_t kEpycGuestState = 0xE7;
+constexpr std::uint32_t kEpycGuestLeaf7Ecx = 0x00405FC6;
+constexpr std::uint32_t kPopcntFeature = 1U << 23;
+constexpr std::uint32_t kAvx512VbmiFeature = 1U << 1;
+constexpr std::uint32_t kAvx512Vbmi2Feature = 1U << 6;
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
@@ -162,7 +180,21 @@ INSTANTIATE_TEST_SUITE_P(
         ProcessorCase{"Zen", {0x7ED8320B, 0x209C01A9, kAvxState}, kAvx2},
         ProcessorCase{"SkylakeX",
                       {0x7FFEFBFF, kSkylakeXLeaf7Ebx, kSkylakeXState}, kAvx512},
-        ProcessorCase{"EpycGuest", {0xFFFA3203, 0xF1BF07AB, 0xE7}, kAvx512},
+        ProcessorCase{"EpycGuest",
+                      {kEpycGuestLeaf1Ecx, kEpycGuestLeaf7Ebx, kEpycGuestState,
+                       kEpycGuestLeaf7Ecx}, kAvx512Vbmi2},
+        ProcessorCase{"EpycGuestWithVbmiHidden",
+                      {kEpycGuestLeaf1Ecx, kEpycGuestLeaf7Ebx, kEpycGuestState,
+                       kEpycGuestLeaf7Ecx & ~kAvx512VbmiFeature}, kAvx512},
+        ProcessorCase{"EpycGuestWithVbmi2Hidden",
+                      {kEpycGuestLeaf1Ecx, kEpycGuestLeaf7Ebx, kEpycGuestState,
+                       kEpycGuestLeaf7Ecx & ~kAvx512Vbmi2Feature}, kAvx512},
+        ProcessorCase{"EpycGuestWithPopcntHidden",
+                      {kEpycGuestLeaf1Ecx & ~kPopcntFeature, kEpycGuestLeaf7Ebx,
+                       kEpycGuestState, kEpycGuestLeaf7Ecx}, kAvx512},
+        ProcessorCase{"EpycGuestWithAvx512StateNotSaved",
+                      {kEpycGuestLeaf1Ecx, kEpycGuestLeaf7Ebx, kAvxState,
+                       kEpycGuestLeaf7Ecx}, kAvx2},
         ProcessorCase{"SkylakeXWithAvx512StateNotSaved",
                       {0x7FFEFBFF, kSkylakeXLeaf7Ebx, kAvxState}, kAvx2},
         ProcessorCase{"SkylakeXWithAvx512BwHidden",

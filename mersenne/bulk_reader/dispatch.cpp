@@ -22,6 +22,11 @@ BulkReader BulkReaderFor(ReaderLevel level) {
     case kAvx512:
       if constexpr (OfThisFamily(kAvx512)) return bulk::ReadWordsAvx512;
       break;
+    case kAvx512Vbmi2:
+      if constexpr (OfThisFamily(kAvx512Vbmi2)) {
+        return bulk::ReadWordsAvx512Vbmi2;
+      }
+      break;
     case kNeon:
       if constexpr (OfThisFamily(kNeon)) return bulk::ReadWordsNeon;
       break;

@@ -57,6 +57,9 @@ BulkRead ReadWordsAvx2(std::span<const char> input,
                        std::span<std::int32_t> values, BulkCursor& cursor);
 BulkRead ReadWordsAvx512(std::span<const char> input,
                          std::span<std::int32_t> values, BulkCursor& cursor);
+BulkRead ReadWordsAvx512Vbmi2(std::span<const char> input,
+                              std::span<std::int32_t> values,
+                              BulkCursor& cursor);
 BulkRead ReadWordsNeon(std::span<const char> input,
                        std::span<std::int32_t> values, BulkCursor& cursor);
 

@@ -21,6 +21,7 @@
 #include "mersenne/bulk_reader/neon.h"
 #include "mersenne/bulk_reader/ssse3.h"
 #include "mersenne/bulk_reader/vector_widths.h"
+#include "mersenne/bulk_reader/walk.h"
 #include "mersenne/reader_levels.h"
 
 namespace mersenne::bulk {
@@ -34,8 +35,9 @@ using Bytes = std::array<std::uint8_t, kMostBytes>;
 using Lower32s = std::array<std::int32_t, kMostBytes / 4>;
 
 // The operands of one case: two registers, the indexes of a lookup in the
-// first (the second's lower halves, 0 to 15, as its contract asks), and the
-// values that the broadcasts and the shift take.
+// first (the second's lower halves, 0 to 15, as its contract asks), the
+// values that the broadcasts and the shift take, and a mask of a bit a byte
+// for the operations that take one.
 struct Inputs {
   std::string name;
   Bytes a{};
@@ -46,6 +48,7 @@ struct Inputs {
   std::int32_t splat32 = 0;
   std::int64_t splat64 = 0;
   int shift = 0;
+  std::uint64_t bits = 0;
 };
 
 // What each operation gives on a case.
@@ -58,6 +61,10 @@ struct Outputs {
   Bytes sub64{}, sum_bytes{}, lower64{}, upper64{};
   std::uint64_t mask = 0;
   Lower32s lower32{};
+  // Those of the types that permute the bytes of the whole register.
+  // LessSignedMask's mask in the first 8 bytes.
+  Bytes compress{}, permute{}, permute_two_kept{}, add8{}, last_lane{};
+  Bytes stored{}, less_signed_mask{};
 };
 
 // The register's bytes, as they lie in memory.
@@ -103,6 +110,17 @@ template <class V>
   out.lower64 = BytesOf(V::Lower64(a, b));
   out.upper64 = BytesOf(V::Upper64(a, b));
   V::StoreLower32(out.lower32.data(), a, b);
+  if constexpr (PermutesBytes<V>()) {
+    const V indexes = V::Load(in.indexes.data());
+    out.compress = BytesOf(V::Compress(in.bits, a));
+    out.permute = BytesOf(V::Permute(a, b));
+    out.permute_two_kept = BytesOf(V::PermuteTwoKept(in.bits, a, b, indexes));
+    out.add8 = BytesOf(V::Add8(a, b));
+    out.last_lane = BytesOf(V::LoadLastLane(in.a.data()));
+    V::Store(out.stored.data(), a);
+    const std::uint64_t less = V::LessSignedMask(a, b);
+    std::memcpy(out.less_signed_mask.data(), &less, sizeof(less));
+  }
   return out;
 }
 
@@ -115,6 +133,10 @@ template <class V>
 }
 [[gnu::target("avx512f,avx512bw")]] Outputs ApplyAvx512(const Inputs& in) {
   return Apply<Avx512>(in);
+}
+[[gnu::target("avx512f,avx512bw,avx512vbmi,avx512vbmi2")]] Outputs
+ApplyAvx512Vbmi2(const Inputs& in) {
+  return Apply<Avx512Vbmi2>(in);
 }
 #elif defined(__aarch64__)
 Outputs ApplyNeon(const Inputs& in) { return Apply<Neon>(in); }
@@ -247,6 +269,29 @@ Outputs Model(const Inputs& in, std::size_t size) {
     out.lower32[slot] = static_cast<std::int32_t>(u64(a, i));
     out.lower32[longs + slot] = static_cast<std::int32_t>(u64(b, i));
   }
+  // The whole register's operations, for a type of 64 bytes: an index
+  // counts its bytes, and only its lower 6 bits do, or its lower 7 bits in
+  // the 128 bytes of two registers.
+  const auto bit = [&](std::size_t i) { return (in.bits >> i & 1) != 0; };
+  std::size_t packed = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    if (bit(i)) out.compress[packed++] = a[i];
+  }
+  out.permute = EachByte(size, [&](std::size_t i) { return a[b[i] & 63]; });
+  out.permute_two_kept = EachByte(size, [&](std::size_t i) -> std::uint8_t {
+    if (!bit(i)) return 0;
+    return ((b[i] & 64) != 0 ? in.indexes : a)[b[i] & 63];
+  });
+  out.add8 = EachByte(size, [&](std::size_t i) { return a[i] + b[i]; });
+  for (std::size_t i = 0; i < kLaneBytes; ++i) {
+    out.last_lane[size - kLaneBytes + i] = a[i];
+  }
+  out.stored = out.loaded;
+  std::uint64_t less = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    if (s8(a[i]) < s8(b[i])) less |= std::uint64_t{1} << i;
+  }
+  Set<std::uint64_t>(out.less_signed_mask, 0, less);
   return out;
 }
 
@@ -337,23 +382,28 @@ std::vector<Inputs> Cases() {
       for (std::size_t i = 0; i < kMostBytes; ++i) {
         in.indexes[i] = b[i] & 0x0F;
       }
+      in.bits = Get<std::uint64_t>(a, 0) ^ Get<std::uint64_t>(b, 1);
       cases.push_back(in);
     }
   }
   return cases;
 }
 
-// A vector type: its level, its size and every operation of it on a case.
+// A vector type: its level, its size, every operation of it on a case, and
+// whether it has those on the bytes of its whole register.
 struct TypeUnderTest {
   ReaderLevel level;
   std::size_t size;
   Outputs (*apply)(const Inputs& in);
+  bool permutes_bytes = false;
 };
 #if defined(__x86_64__) || defined(__i386__)
 constexpr std::array kTypes = {
     TypeUnderTest{ReaderLevel::kSsse3, Ssse3::kSize, ApplySsse3},
     TypeUnderTest{ReaderLevel::kAvx2, Avx2::kSize, ApplyAvx2},
-    TypeUnderTest{ReaderLevel::kAvx512, Avx512::kSize, ApplyAvx512}};
+    TypeUnderTest{ReaderLevel::kAvx512, Avx512::kSize, ApplyAvx512},
+    TypeUnderTest{ReaderLevel::kAvx512Vbmi2, Avx512Vbmi2::kSize,
+                  ApplyAvx512Vbmi2, PermutesBytes<Avx512Vbmi2>()}};
 #elif defined(__aarch64__)
 constexpr std::array kTypes = {
     TypeUnderTest{ReaderLevel::kNeon, Neon::kSize, ApplyNeon}};
@@ -429,6 +479,15 @@ constexpr std::array kOperations = {
     Operation{"Lower64", &Outputs::lower64},
     Operation{"Upper64", &Outputs::upper64},
 };
+constexpr std::array kPermutingOperations = {
+    Operation{"Compress", &Outputs::compress},
+    Operation{"Permute", &Outputs::permute},
+    Operation{"PermuteTwoKept", &Outputs::permute_two_kept},
+    Operation{"Add8", &Outputs::add8},
+    Operation{"LoadLastLane", &Outputs::last_lane},
+    Operation{"Store", &Outputs::stored},
+    Operation{"LessSignedMask", &Outputs::less_signed_mask},
+};
 
 // Each operation is reported once, on the first case where it differs.
 TEST_P(VectorType, EachOperationGivesWhatItsModelGives) {
@@ -449,7 +508,7 @@ TEST_P(VectorType, EachOperationGivesWhatItsModelGives) {
     }
     return cases.size();
   };
-  for (const Operation& operation : kOperations) {
+  const auto check = [&](const Operation& operation) {
     const std::size_t i =
         first_difference([&](const Outputs& type, const Outputs& model) {
           return type.*operation.bytes != model.*operation.bytes;
@@ -459,6 +518,10 @@ TEST_P(VectorType, EachOperationGivesWhatItsModelGives) {
                     << Hex(type_outputs[i].*operation.bytes) << ", the model's "
                     << Hex(model_outputs[i].*operation.bytes);
     }
+  };
+  for (const Operation& operation : kOperations) check(operation);
+  if (type.permutes_bytes) {
+    for (const Operation& operation : kPermutingOperations) check(operation);
   }
   const std::size_t mask =
       first_difference([](const Outputs& type, const Outputs& model) {

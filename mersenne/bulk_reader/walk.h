@@ -2,6 +2,7 @@
 #define MERSENNE_MERSENNE_BULK_READER_WALK_H_
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -108,15 +109,142 @@ inline bool HasWordLongerThanASlot(const char* window, std::uint64_t ends,
 // no count of the gaps.
 enum class LongWords { kChecked, kUnchecked };
 
+// Whether V permutes the bytes of its whole register, as the walk of a
+// window's words at once needs.
+template <class V>
+constexpr bool PermutesBytes() {
+  if constexpr (requires { V::kPermutesBytes; }) {
+    return V::kPermutesBytes;
+  } else {
+    return false;
+  }
+}
+
+// The byte tables of that walk, a byte for each of a window's: the offsets
+// themselves; for each offset the one before it, the first from a table
+// of its own; the word of each slot's byte, for a register of slots; and
+// the byte's place in its slot, counted from the slot's end.
+struct PermutedWalkTables {
+  std::array<std::int8_t, kWindow> offsets;
+  std::array<std::int8_t, kWindow> offsets_before;
+  std::array<std::int8_t, kWindow> slot_words;
+  std::array<std::int8_t, kWindow> slot_places;
+};
+constexpr PermutedWalkTables MakePermutedWalkTables() {
+  PermutedWalkTables tables{};
+  for (std::size_t i = 0; i < kWindow; ++i) {
+    tables.offsets[i] = static_cast<std::int8_t>(i);
+    tables.offsets_before[i] =
+        static_cast<std::int8_t>(i == 0 ? kWindow : i - 1);
+    tables.slot_words[i] = static_cast<std::int8_t>(i / kSlot);
+    tables.slot_places[i] = static_cast<std::int8_t>(i % kSlot - kSlot);
+  }
+  return tables;
+}
+inline constexpr PermutedWalkTables kPermutedWalkTables =
+    MakePermutedWalkTables();
+
+// A window's words at once, for a type that permutes the bytes of its whole
+// register: the slots of every word that ends in the window at `here`, from
+// `slot` on, four a register, and the offset of the window's last end.
+// One compression of the offsets by the mask of ends gives the words' ends,
+// and the same moved up a byte, `end_before` first, the separators before
+// them. Byte j of the slot of the word that ends at `end` is the input's
+// byte at q = end - 16 + j when q lies after the separator before, and 0
+// otherwise, as TakeSlot's gap mask keeps them. q lies from -16 to 62: as
+// a byte, its lower 7 bits index the window and then a register of the
+// 16 bytes before it in its last lane, q's own byte there. A register of
+// slots goes whole: it writes up to three slots past the last word, which
+// hold no word.
+template <class V>
+[[gnu::always_inline]] inline std::ptrdiff_t TakeWindowsWordsPermuted(
+    const BulkCursor& here, std::ptrdiff_t end_before, Slot* slot) {
+  static_assert(V::kSize == kWindow, "a register holds a window's offsets");
+  constexpr std::size_t kSlotsPerRegister = V::kSize / kSlot;
+  const auto& tables = kPermutedWalkTables;
+  const V ends = V::Compress(here.ends, V::Load(tables.offsets.data()));
+  const V ends_before =
+      V::PermuteTwoKept(kAllBits, ends, V::Load(tables.offsets_before.data()),
+                        V::Splat8(static_cast<char>(end_before)));
+  const V window = V::Load(here.window);
+  const V bytes_before = V::LoadLastLane(here.window - kSlot);
+  const V slot_places = V::Load(tables.slot_places.data());
+  const auto count = static_cast<std::size_t>(std::popcount(here.ends));
+  V words = V::Load(tables.slot_words.data());
+  for (std::size_t taken = 0; taken < count; taken += kSlotsPerRegister) {
+    const V offsets = V::Add8(V::Permute(ends, words), slot_places);
+    const std::uint64_t kept =
+        V::LessSignedMask(V::Permute(ends_before, words), offsets);
+    V::Store(slot + taken,
+             V::PermuteTwoKept(kept, window, offsets, bytes_before));
+    words = V::Add8(words, V::Splat8(static_cast<char>(kSlotsPerRegister)));
+  }
+  return static_cast<std::ptrdiff_t>(std::bit_width(here.ends)) - 1;
+}
+
+// A window's words two a step, with no test between them: the slots of
+// every word that ends in the window at `here`, from `next` on, and the
+// offset of the window's last end. When the second of a step is none, its
+// end is past the window (countr_zero of 0 is 64), and what it takes goes
+// to a slot after the last. A word longer than a slot has a gap of more
+// than kFarthest bytes from the separator before, which `gaps` shows when
+// checked; only then are the window's gaps looked at one by one, and when
+// one of them is such a word, false: the window's words are given back.
+template <class V, LongWords kLongWords>
+[[gnu::always_inline]] inline bool TakeWindowsWordsInPairs(
+    const BulkCursor& here, const std::ptrdiff_t window_end_before, Slot*& next,
+    std::ptrdiff_t& last_end) {
+  std::uint64_t take = here.ends;
+  std::ptrdiff_t first = 0;
+  std::ptrdiff_t second = 0;
+  // The second's gap joins `gaps` in the next step, or after the last
+  // when it is a word's.
+  std::ptrdiff_t second_gap = 0;
+  std::ptrdiff_t gaps = 0;
+  Slot* pair = next;
+  std::ptrdiff_t pair_end_before = window_end_before;
+  do {
+    first = std::countr_zero(take);
+    take &= take - 1;
+    second = std::countr_zero(take);
+    take &= take - 1;
+    const std::ptrdiff_t first_gap = first - pair_end_before;
+    if constexpr (kLongWords == LongWords::kChecked) {
+      gaps |= second_gap | (first_gap + kGapBias);
+    }
+    second_gap = second - first;
+    TakeSlot<V>(here.window + first, static_cast<std::size_t>(first_gap),
+                pair[0]);
+    TakeSlot<V>(here.window + second, static_cast<std::size_t>(second_gap),
+                pair[1]);
+    second_gap += kGapBias;
+    pair += 2;
+    pair_end_before = second;
+  } while (take != 0);
+  if (second == static_cast<std::ptrdiff_t>(kWindow)) {
+    --pair;
+    pair_end_before = first;
+  } else {
+    gaps |= second_gap;
+  }
+  if constexpr (kLongWords == LongWords::kChecked) {
+    if (gaps >= kLongGap &&
+        HasWordLongerThanASlot(here.window, here.ends, window_end_before))
+        [[unlikely]] {
+      return false;
+    }
+  }
+  next = pair;
+  last_end = pair_end_before;
+  return true;
+}
+
 // The common windows, from the one at `walk` on: each with a word's end, no
-// stop, and room for every word. Their words go two a step, with no test
-// between them. When the second is none, its end is past the window
-// (countr_zero of 0 is 64), and what it takes goes to a slot after the
-// last. A word longer than a slot has a gap of more than kFarthest bytes
-// from the separator before, which `gaps` shows when checked; only then are
-// the window's gaps looked at one by one, and when one of them is such a
-// word, the window's words are given back, and the window left to the walk
-// a word at a time. Leaves `walk` at the first window that is not taken so.
+// stop, and room for every word. An unchecked walk over a type that
+// permutes the bytes of its whole register takes a window's words at once,
+// any other walk two a step. A window whose words a checked walk gives
+// back, for a word longer than a slot, is left to the walk a word at a
+// time. Leaves `walk` at the first window that is not taken so.
 template <class V, LongWords kLongWords>
 [[gnu::always_inline]] inline void WalkWindowsInPairs(
     BulkCursor& walk, std::ptrdiff_t& end_before, Slot*& slot,
@@ -135,48 +263,16 @@ template <class V, LongWords kLongWords>
   if (static_cast<std::size_t>(slots_end - next) < kWordsPerWindow) return;
   const Slot* const roomy = slots_end - kWordsPerWindow;
   while (here.ends != 0 && here.stops == 0 && next <= roomy) {
-    std::uint64_t take = here.ends;
-    std::ptrdiff_t first = 0;
-    std::ptrdiff_t second = 0;
-    // The second's gap joins `gaps` in the next step, or after the last
-    // when it is a word's.
-    std::ptrdiff_t second_gap = 0;
-    std::ptrdiff_t gaps = 0;
-    Slot* pair = next;
-    std::ptrdiff_t pair_end_before = window_end_before;
-    do {
-      first = std::countr_zero(take);
-      take &= take - 1;
-      second = std::countr_zero(take);
-      take &= take - 1;
-      const std::ptrdiff_t first_gap = first - pair_end_before;
-      if constexpr (kLongWords == LongWords::kChecked) {
-        gaps |= second_gap | (first_gap + kGapBias);
-      }
-      second_gap = second - first;
-      TakeSlot<V>(here.window + first, static_cast<std::size_t>(first_gap),
-                  pair[0]);
-      TakeSlot<V>(here.window + second, static_cast<std::size_t>(second_gap),
-                  pair[1]);
-      second_gap += kGapBias;
-      pair += 2;
-      pair_end_before = second;
-    } while (take != 0);
-    if (second == static_cast<std::ptrdiff_t>(kWindow)) {
-      --pair;
-      pair_end_before = first;
-    } else {
-      gaps |= second_gap;
+    // The offset of the window's last end.
+    std::ptrdiff_t last_end = 0;
+    if constexpr (PermutesBytes<V>() && kLongWords == LongWords::kUnchecked) {
+      last_end = TakeWindowsWordsPermuted<V>(here, window_end_before, next);
+      next += std::popcount(here.ends);
+    } else if (!TakeWindowsWordsInPairs<V, kLongWords>(here, window_end_before,
+                                                       next, last_end)) {
+      break;
     }
-    if constexpr (kLongWords == LongWords::kChecked) {
-      if (gaps >= kLongGap &&
-          HasWordLongerThanASlot(here.window, here.ends, window_end_before))
-          [[unlikely]] {
-        break;
-      }
-    }
-    next = pair;
-    window_end_before = pair_end_before - static_cast<std::ptrdiff_t>(kWindow);
+    window_end_before = last_end - static_cast<std::ptrdiff_t>(kWindow);
     here.window += kWindow;
     Classify<V>(here);
     signs_seen |= here.signs;
