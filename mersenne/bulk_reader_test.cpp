@@ -222,6 +222,11 @@ INSTANTIATE_TEST_SUITE_P(
                      std::string(63, ' ') + "- 1 ", 0},
             BulkCase{"SignOverAWindowsEdge",
                      std::string(63, ' ') + "-1 7 ", 2},
+            // The first word of the second window has the last of the
+            // first within its slot's bytes, with a value in the range.
+            BulkCase{"WordJustAfterAWindowsEdge",
+                     std::string(59, ' ') + "1234 5 " + Repeated("6 ", 40),
+                     42},
             BulkCase{"WordOf16Bytes", "1 " + kWordOf16Bytes + " ", 2},
             BulkCase{"WordOf16BytesAfterALongRun",
                      "1" + std::string(40, '\n') + kWordOf16Bytes + " ", 2},
