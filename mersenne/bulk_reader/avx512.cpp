@@ -5,18 +5,19 @@
 
 #include "mersenne/bulk_reader/avx512.h"
 
-#include "mersenne/bulk_reader/avx2.h"
 #include "mersenne/bulk_reader/batch.h"
 #include "mersenne/bulk_reader/levels.h"
 
 namespace mersenne::bulk {
 
 // Input whose batches are walked checked, that of words of 16 bytes or
-// more, is read over Avx2, which is the faster there (bench/README.md).
+// more, is read at the AVX2 level, which is the faster there
+// (bench/README.md). A call, not the kernel inlined twice: this function's
+// frame stays within what a small stack allows.
 [[gnu::target("avx512f,avx512bw,bmi,bmi2")]] BulkRead ReadWordsAvx512(
     std::span<const char> input, std::span<std::int32_t> values,
     BulkCursor& cursor) {
-  if (walk_guess.checked) return ReadWords<Avx2>(input, values, cursor);
+  if (walk_guess.checked) return ReadWordsAvx2(input, values, cursor);
   return ReadWords<Avx512>(input, values, cursor);
 }
 
