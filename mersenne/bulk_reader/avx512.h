@@ -151,39 +151,46 @@ struct Avx512Of {
       kLevelOfType == ReaderLevel::kAvx512Vbmi2;
   // The bytes of `a` that `mask` has a bit for, lowest first, then 0.
   [[gnu::target("avx512f,avx512bw,avx512vbmi2")]] static Avx512Of Compress(
-      std::uint64_t mask, const Avx512Of& a) requires kPermutesBytes {
+      std::uint64_t mask, const Avx512Of& a) {
+    static_assert(kPermutesBytes);
     return {_mm512_maskz_compress_epi8(mask, a.v)};
   }
   // Byte i is the table's byte at the lower 6 bits of index i.
   [[gnu::target("avx512f,avx512bw,avx512vbmi")]] static Avx512Of Permute(
-      const Avx512Of& table, const Avx512Of& indexes) requires kPermutesBytes {
+      const Avx512Of& table, const Avx512Of& indexes) {
+    static_assert(kPermutesBytes);
     return {_mm512_permutexvar_epi8(indexes.v, table.v)};
   }
   // Byte i is 0 where `keep` has no bit i, and otherwise the byte at the
   // lower 7 bits of index i in the 128 bytes of `low` and then `high`.
   [[gnu::target("avx512f,avx512bw,avx512vbmi")]] static Avx512Of PermuteTwoKept(
       std::uint64_t keep, const Avx512Of& low, const Avx512Of& indexes,
-      const Avx512Of& high) requires kPermutesBytes {
+      const Avx512Of& high) {
+    static_assert(kPermutesBytes);
     return {_mm512_maskz_permutex2var_epi8(keep, low.v, indexes.v, high.v)};
   }
-  [[gnu::target("avx512f,avx512bw")]] static Avx512Of Add8(
-      const Avx512Of& a, const Avx512Of& b) requires kPermutesBytes {
+  [[gnu::target("avx512f,avx512bw")]] static Avx512Of Add8(const Avx512Of& a,
+                                                           const Avx512Of& b) {
+    static_assert(kPermutesBytes);
     return {_mm512_add_epi8(a.v, b.v)};
   }
   // A bit for each byte of `a` less than `b`'s, both signed.
   [[gnu::target("avx512f,avx512bw")]] static std::uint64_t LessSignedMask(
-      const Avx512Of& a, const Avx512Of& b) requires kPermutesBytes {
+      const Avx512Of& a, const Avx512Of& b) {
+    static_assert(kPermutesBytes);
     return _mm512_cmplt_epi8_mask(a.v, b.v);
   }
   // The 16 bytes at `from` in the last lane, 0 in the others.
   [[gnu::target("avx512f,avx512bw")]] static Avx512Of LoadLastLane(
-      const void* from) requires kPermutesBytes {
+      const void* from) {
+    static_assert(kPermutesBytes);
     return {_mm512_inserti32x4(
         _mm512_setzero_si512(),
         _mm_loadu_si128(static_cast<const __m128i*>(from)), 3)};
   }
-  [[gnu::target("avx512f,avx512bw")]] static void Store(
-      void* to, const Avx512Of& a) requires kPermutesBytes {
+  [[gnu::target("avx512f,avx512bw")]] static void Store(void* to,
+                                                        const Avx512Of& a) {
+    static_assert(kPermutesBytes);
     _mm512_storeu_si512(to, a.v);
   }
 };
