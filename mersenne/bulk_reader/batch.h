@@ -84,11 +84,11 @@ template <class V>
   auto& [checked, checked_batches] = walk_guess;
   BulkRead read;
   const char* last_end = StartWalk<V>(input.data(), cursor);
-  bool in_pairs = true;
+  bool whole_windows = true;
   for (;;) {
     const BulkCursor batch_cursor = cursor;
     const char* const batch_last_end = last_end;
-    const bool batch_in_pairs = in_pairs;
+    const bool batch_whole_windows = whole_windows;
     // Whether the batch's words hold a sign: the windows it starts in and
     // classifies, and the bytes before the first of them from the end of
     // the last word taken, where its first word starts when the batch
@@ -99,11 +99,11 @@ template <class V>
     const SlotRoom room{
         next + kBatchSlots,
         next + std::min(kBatchRoom, values.size() - read.taken)};
-    const Stop stop = checked
-                          ? Walk<V, LongWords::kChecked>(cursor, last_end, next,
-                                                         room, signs, in_pairs)
-                          : Walk<V, LongWords::kUnchecked>(
-                                cursor, last_end, next, room, signs, in_pairs);
+    const Stop stop =
+        checked ? Walk<V, LongWords::kChecked>(cursor, last_end, next, room,
+                                               signs, whole_windows)
+                : Walk<V, LongWords::kUnchecked>(cursor, last_end, next, room,
+                                                 signs, whole_windows);
     const auto found = static_cast<std::size_t>(next - slots.data());
     if (found == 0) {
       if (stop == Stop::kLongWordNotTaken) {
@@ -120,7 +120,7 @@ template <class V>
     if (!fit && !checked) {
       cursor = batch_cursor;
       last_end = batch_last_end;
-      in_pairs = batch_in_pairs;
+      whole_windows = batch_whole_windows;
       checked = true;
       continue;
     }

@@ -99,8 +99,8 @@ inline bool HasWordLongerThanASlot(const char* window, std::uint64_t ends,
   return false;
 }
 
-// How the walk in pairs meets a word longer than a slot: kChecked looks for
-// one in each window, and leaves that window to the walk a word at a time;
+// How the walk of whole windows meets a word longer than a slot: kChecked looks
+// for one in each window, and leaves that window to the walk a word at a time;
 // kUnchecked takes its last 16 bytes as if it were a word of 16, whose slot
 // has a digit first, which a slot of a shorter word has only when the word
 // is of 16 bytes: the conversion of an unchecked batch finds a value out
@@ -146,7 +146,7 @@ inline constexpr PermutedWalkTables kPermutedWalkTables =
 
 // A window's words at once, for a type that permutes the bytes of its whole
 // register: the slots of every word that ends in the window at `here`, from
-// `slot` on, four a register, and the offset of the window's last end.
+// `next` on, four a register, and the offset of the window's last end.
 // One compression of the offsets by the mask of ends gives the words' ends,
 // and the same moved up a byte, `end_before` first, the separators before
 // them. Byte j of the slot of the word that ends at `end` is the input's
@@ -157,8 +157,9 @@ inline constexpr PermutedWalkTables kPermutedWalkTables =
 // slots goes whole: it writes up to three slots past the last word, which
 // hold no word.
 template <class V>
-[[gnu::always_inline]] inline std::ptrdiff_t TakeWindowsWordsPermuted(
-    const BulkCursor& here, std::ptrdiff_t end_before, Slot* slot) {
+[[gnu::always_inline]] inline void TakeWindowsWordsPermuted(
+    const BulkCursor& here, std::ptrdiff_t end_before, Slot*& next,
+    std::ptrdiff_t& last_end) {
   static_assert(V::kSize == kWindow, "a register holds a window's offsets");
   constexpr std::size_t kSlotsPerRegister = V::kSize / kSlot;
   const auto& tables = kPermutedWalkTables;
@@ -175,11 +176,12 @@ template <class V>
     const V offsets = V::Add8(V::Permute(ends, words), slot_places);
     const std::uint64_t kept =
         V::LessSignedMask(V::Permute(ends_before, words), offsets);
-    V::Store(slot + taken,
+    V::Store(next + taken,
              V::PermuteTwoKept(kept, window, offsets, bytes_before));
     words = V::Add8(words, V::Splat8(static_cast<char>(kSlotsPerRegister)));
   }
-  return static_cast<std::ptrdiff_t>(std::bit_width(here.ends)) - 1;
+  next += count;
+  last_end = static_cast<std::ptrdiff_t>(std::bit_width(here.ends)) - 1;
 }
 
 // A window's words two a step, with no test between them: the slots of
@@ -246,9 +248,11 @@ template <class V, LongWords kLongWords>
 // back, for a word longer than a slot, is left to the walk a word at a
 // time. Leaves `walk` at the first window that is not taken so.
 template <class V, LongWords kLongWords>
-[[gnu::always_inline]] inline void WalkWindowsInPairs(
-    BulkCursor& walk, std::ptrdiff_t& end_before, Slot*& slot,
-    const Slot* const slots_end, std::uint64_t& signs_seen) {
+[[gnu::always_inline]] inline void WalkWholeWindows(BulkCursor& walk,
+                                                    std::ptrdiff_t& end_before,
+                                                    Slot*& slot,
+                                                    const Slot* const slots_end,
+                                                    std::uint64_t& signs_seen) {
   // Locals of their own, which the compiler holds in registers over the
   // loop: `here` is the window being walked.
   BulkCursor here = walk;
@@ -266,8 +270,7 @@ template <class V, LongWords kLongWords>
     // The offset of the window's last end.
     std::ptrdiff_t last_end = 0;
     if constexpr (PermutesBytes<V>() && kLongWords == LongWords::kUnchecked) {
-      last_end = TakeWindowsWordsPermuted<V>(here, window_end_before, next);
-      next += std::popcount(here.ends);
+      TakeWindowsWordsPermuted<V>(here, window_end_before, next, last_end);
     } else if (!TakeWindowsWordsInPairs<V, kLongWords>(here, window_end_before,
                                                        next, last_end)) {
       break;
@@ -295,15 +298,16 @@ struct SlotRoom {
 // from `next` up to `room`, and gives why it stops: on
 // kLongWordNotTaken, the separator of that word is the lowest of the
 // cursor's ends. `last_end` is the separator of the last word taken, or the
-// byte before the first the read looks at. `in_pairs` tells whether the
-// next window's words are taken two a step: a window with a word longer
+// byte before the first the read looks at. `whole_windows` tells whether
+// the next window's words are taken whole: a window with a word longer
 // than a slot is walked a word at a time, and so is the next, until a
 // window has none.
 template <class V, LongWords kLongWords>
 [[gnu::always_inline]] inline Stop Walk(BulkCursor& cursor,
                                         const char*& last_end, Slot*& next,
                                         const SlotRoom room,
-                                        std::uint64_t& signs, bool& in_pairs) {
+                                        std::uint64_t& signs,
+                                        bool& whole_windows) {
   // The walk keeps its state in locals, which the slots' stores of bytes
   // cannot reach: the compiler holds them in registers.
   BulkCursor walk = cursor;
@@ -318,9 +322,9 @@ template <class V, LongWords kLongWords>
     return stop;
   };
   for (;;) {
-    if (in_pairs) {
-      WalkWindowsInPairs<V, kLongWords>(walk, end_before, slot, room.end,
-                                        signs_seen);
+    if (whole_windows) {
+      WalkWholeWindows<V, kLongWords>(walk, end_before, slot, room.end,
+                                      signs_seen);
       if (slot >= room.enough) return leave(Stop::kSlotsFull);
     }
     bool saw_long_word = false;
@@ -328,7 +332,7 @@ template <class V, LongWords kLongWords>
                                             saw_long_word)) {
       return leave(*stop);
     }
-    in_pairs = !saw_long_word;
+    whole_windows = !saw_long_word;
     walk.window += kWindow;
     end_before -= static_cast<std::ptrdiff_t>(kWindow);
     Classify<V>(walk);
