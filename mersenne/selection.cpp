@@ -160,6 +160,15 @@ BlockParts KeepsOf(const BlockParts& candidates, std::uint32_t selected) {
       [&](auto... part) { return BlockParts{{keeps(part)...}}; });
 }
 
+// Whether a block keeps every one of its elements: each has its candidate
+// bit among `selected`.
+bool KeepsAll(const BlockParts& candidates, std::uint32_t selected) {
+  const auto [low, high] = WordsOf(ForEachPart([&](auto... part) {
+    return Part{(((candidates.parts[part].lanes & selected) == 0) | ...)};
+  }));
+  return (low | high) == 0;
+}
+
 // Stores the elements of a whole block at `end_of_kept` and on, each after
 // those that `keeps` keeps, and gives the end of the kept ones. The end is a
 // local of its own, so that it is kept in a register rather than in the
@@ -249,6 +258,10 @@ void ClearPastKept(const Selection& selection) {
   });
   if ((candidate_bits & selection.unasked) != 0) {
     AskEach(selection, block, kSelectionBlock);
+  } else if (KeepsAll(candidates, selection.selected)) {
+    // What StoreEach stores when it keeps each: the block as it stands.
+    std::memcpy(selection.end_of_kept, block, kSelectionBlock * sizeof *block);
+    selection.end_of_kept += kSelectionBlock;
   } else {
     selection.end_of_kept = StoreEach(
         block, KeepsOf(candidates, selection.selected), selection.end_of_kept);

@@ -262,6 +262,17 @@ std::vector<Placed> Repeated(std::int32_t first, std::int32_t end,
   return placed;
 }
 
+// The elements of `first` to `end`, the values of `xs` in turn.
+std::vector<Placed> Cycled(std::int32_t first, std::int32_t end,
+                           const std::vector<std::int32_t>& xs) {
+  std::vector<Placed> placed;
+  for (std::int32_t position = first; position < end; ++position) {
+    placed.push_back(
+        {position, xs[static_cast<std::size_t>(position - first) % xs.size()]});
+  }
+  return placed;
+}
+
 std::vector<Placed> Joined(std::vector<Placed> a,
                            const std::vector<Placed>& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -304,6 +315,16 @@ INSTANTIATE_TEST_SUITE_P(
                    {kBlocksLength - 1, 7}}},
         BlockCase{"AWholeBlockOfThem",
                   Repeated(kBlock, 2 * kBlock, 2147483647)},
+        // Blocks that keep every element, once each is asked about: after
+        // one that keeps all, after one that keeps some, and at the end.
+        BlockCase{"BlocksKeptWhole",
+                  Joined(Joined(Joined({{0, 3}, {1, 15}, {2, 31}},
+                                       Cycled(kBlock, 3 * kBlock, {31, 3})),
+                                Cycled(3 * kBlock, 4 * kBlock, {3, 15})),
+                         Cycled(4 * kBlock, 5 * kBlock, {3, 31, 3})),
+                  5 * kBlock},
+        BlockCase{"WholeBlocksOfThem", Repeated(0, 3 * kBlock, 2147483647),
+                  3 * kBlock},
         BlockCase{"BlocksOfNegativesAroundOne",
                   Joined(Joined(Repeated(0, kBlock, -1),
                                 Repeated(kBlock, 2 * kBlock, kMin)),
