@@ -252,16 +252,6 @@ struct BlockCase {
 
 void PrintTo(const BlockCase& c, std::ostream* os) { *os << c.name; }
 
-// The elements of `first` to `end`, each x.
-std::vector<Placed> Repeated(std::int32_t first, std::int32_t end,
-                             std::int32_t x) {
-  std::vector<Placed> placed;
-  for (std::int32_t position = first; position < end; ++position) {
-    placed.push_back({position, x});
-  }
-  return placed;
-}
-
 // The elements of `first` to `end`, the values of `xs` in turn.
 std::vector<Placed> Cycled(std::int32_t first, std::int32_t end,
                            const std::vector<std::int32_t>& xs) {
@@ -271,6 +261,12 @@ std::vector<Placed> Cycled(std::int32_t first, std::int32_t end,
         {position, xs[static_cast<std::size_t>(position - first) % xs.size()]});
   }
   return placed;
+}
+
+// The elements of `first` to `end`, each x.
+std::vector<Placed> Repeated(std::int32_t first, std::int32_t end,
+                             std::int32_t x) {
+  return Cycled(first, end, {x});
 }
 
 std::vector<Placed> Joined(std::vector<Placed> a,
