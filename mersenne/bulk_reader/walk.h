@@ -205,18 +205,21 @@ template <class V, LongWords kLongWords>
   std::ptrdiff_t gaps = 0;
   Slot* pair = next;
   std::ptrdiff_t pair_end_before = window_end_before;
+  // The first word is taken before the second is found: g++ then finds
+  // the second in the register that held the separator before, where it
+  // kept a copy of that separator a step (bench/history.md).
   do {
     first = std::countr_zero(take);
     take &= take - 1;
-    second = std::countr_zero(take);
-    take &= take - 1;
     const std::ptrdiff_t first_gap = first - pair_end_before;
+    TakeSlot<V>(here.window + first, static_cast<std::size_t>(first_gap),
+                pair[0]);
     if constexpr (kLongWords == LongWords::kChecked) {
       gaps |= second_gap | (first_gap + kGapBias);
     }
+    second = std::countr_zero(take);
+    take &= take - 1;
     second_gap = second - first;
-    TakeSlot<V>(here.window + first, static_cast<std::size_t>(first_gap),
-                pair[0]);
     TakeSlot<V>(here.window + second, static_cast<std::size_t>(second_gap),
                 pair[1]);
     second_gap += kGapBias;
